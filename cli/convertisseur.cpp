@@ -1,0 +1,106 @@
+#include "convertisseur.h"
+
+#include <map>
+#include <optional>
+
+#include "erreurs.h"
+#include "ouverture.h"
+#include "traitement.h"
+#include "windows1252.h"
+
+namespace obitrans {
+
+namespace {
+
+class ReponsesLigneDeCommande : public QuestionsOuverture {
+ public:
+  explicit ReponsesLigneDeCommande(const OptionsConvertisseur& options) : options_(options) {}
+  void FichierCompte(const Contexte&) override {}
+  std::string Departement() override { return options_.departement; }
+  bool Mensuel() override { return options_.mensuel; }
+
+ private:
+  const OptionsConvertisseur& options_;
+};
+
+// Counts the lines written, notes the output files, and draws a bar of the
+// records done when the journal is a terminal.
+class RapportLigneDeCommande : public RapportTraitement {
+ public:
+  RapportLigneDeCommande(const Contexte& contexte, std::ostream& journal, bool barre)
+      : contexte_(contexte), journal_(journal), barre_(barre && contexte.NbActes > 0),
+        sorties_{contexte.CheminSortie} {}
+
+  void DebutActe(std::int64_t numero) override {
+    if (!barre_) return;
+    const auto pourcent = static_cast<int>(numero * 100 / contexte_.NbActes);
+    if (pourcent == dernierPourcent_) return;
+    dernierPourcent_ = pourcent;
+    const int plein = pourcent / 4;
+    journal_ << "\r[" << std::string(plein, '#') << std::string(25 - plein, ' ') << "] " << numero << " / "
+             << contexte_.NbActes << std::flush;
+  }
+  void ActeEcrit(std::int64_t) override { ++lignesEcrites_; }
+  void PartieChangee(std::string_view) override { sorties_.push_back(contexte_.CheminSortie); }
+  void ActesComptes(std::int64_t) override { EffaceBarre(); }
+
+  void EffaceBarre() {
+    if (barre_ && dernierPourcent_ >= 0) journal_ << '\r' << std::string(60, ' ') << '\r' << std::flush;
+    dernierPourcent_ = -1;
+  }
+
+  std::int64_t LignesEcrites() const { return lignesEcrites_; }
+  const std::vector<std::string>& Sorties() const { return sorties_; }
+
+ private:
+  const Contexte& contexte_;
+  std::ostream& journal_;
+  bool barre_;
+  int dernierPourcent_ = -1;
+  std::int64_t lignesEcrites_ = 0;
+  std::vector<std::string> sorties_;
+};
+
+void Resume(std::ostream& journal, const Contexte& contexte, const RapportLigneDeCommande& rapport,
+            std::int64_t nbErreurs) {
+  journal << contexte.NomOrigine << " : " << contexte.NbActes << " actes, " << rapport.LignesEcrites()
+          << " lignes écrites, " << nbErreurs << " lignes d'erreur\n";
+  for (const std::string& chemin : rapport.Sorties()) journal << "  -> " << chemin << '\n';
+}
+
+}  // namespace
+
+int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie, std::ostream& journal) {
+  std::map<std::string, std::optional<TablesLieux>> tablesParDossier;
+  ReponsesLigneDeCommande reponses(options);
+  int statut = kSucces;
+  for (const std::string& fichier : options.fichiers) {
+    Contexte contexte;
+    ListeErreurs erreurs;
+    try {
+      OuvreFichierDeces(contexte, fichier, reponses);
+      RapportLigneDeCommande rapport(contexte, journal, options.barreProgression);
+      try {
+        const std::int64_t nbErreurs = Traite(contexte, tablesParDossier[contexte.Dossier], erreurs, rapport);
+        for (const std::string& ligne : erreurs) sortie << Windows1252VersUtf8(ligne) << '\n';
+        Resume(journal, contexte, rapport, nbErreurs);
+      } catch (...) {
+        rapport.EffaceBarre();
+        throw;
+      }
+    } catch (const ErreurFatale& e) {
+      sortie << std::flush;
+      journal << e.what() << '\n';
+      return kErreurFatale;
+    } catch (const ErreurFichier& e) {
+      for (const std::string& ligne : erreurs) sortie << Windows1252VersUtf8(ligne) << '\n';
+      sortie << std::flush;
+      journal << fichier << " : " << e.what() << '\n';
+      statut = kEchecFichier;
+    }
+  }
+  sortie << std::flush;
+  return statut;
+}
+
+}  // namespace obitrans

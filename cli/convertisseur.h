@@ -1,0 +1,28 @@
+// The headless converter: each deaths file opened and converted as the window
+// would, with the answers given on the command line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace obitrans {
+
+struct OptionsConvertisseur {
+  std::string departement;  // empty: every record
+  bool mensuel = false;     // the Yes answer, for files of more than 100 records
+  bool barreProgression = false;
+  std::vector<std::string> fichiers;  // UTF-8 paths
+};
+
+// Exit statuses.
+inline constexpr int kSucces = 0;
+inline constexpr int kEchecFichier = 1;  // a run failed part-way; later files still converted
+inline constexpr int kErreurFatale = 2;  // nothing further converted
+inline constexpr int kErreurUsage = 64;
+
+// Converts every file in order: error lines to `sortie` (UTF-8), progress and
+// summaries to `journal`. Returns the exit status.
+int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie, std::ostream& journal);
+
+}  // namespace obitrans

@@ -1,0 +1,31 @@
+// A deaths record as the published file holds it: the header test, the
+// cleaning of a record line and its split into nine raw fields.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace obitrans {
+
+// The nine raw fields of one record, numbered 1 to 9 in the published form
+// (stored 0 to 8): name, sex, birth date, birth place code, birth commune,
+// birth country, death date, death place code, act number. Views into the
+// cleaned line.
+struct ChampsActe {
+  std::array<std::string_view, 9> champ;
+  std::string_view operator[](int numero) const { return champ[numero - 1]; }
+};
+
+// A deaths file is recognised by "nom" somewhere in its first line.
+bool EstEnteteDeces(std::string_view premiereLigne);
+
+// Turns every ";" not preceded by a double quote into ":" (the first byte is
+// never examined), then drops every double quote. `sortie` is overwritten.
+void NettoieLigne(std::string_view ligne, std::string& sortie);
+
+// Splits a cleaned line at its first eight ";" ; field 9 is what remains
+// after the ninth pass.
+ChampsActe DecoupeChamps(std::string_view ligne);
+
+}  // namespace obitrans

@@ -1,0 +1,28 @@
+// What the open step leaves for the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "fichier_texte.h"
+
+namespace obitrans {
+
+struct Contexte {
+  std::string Dossier;       // folder of the deaths file, UTF-8, ending with the separator
+  std::string NomOrigine;    // the deaths file's name as opened, UTF-8
+  std::string NomFichier;    // the same, with "-m01" before the extension in monthly mode
+  std::string Extension;     // extension of NomOrigine with its dot (monthly mode only)
+  std::string CheminSortie;  // full path of the current output file, UTF-8
+  std::string Departement;   // as typed, UTF-8, possibly empty
+  bool FiltreDepartement = false;
+  bool Mensuel = false;
+  std::int64_t NbActes = 0;  // record lines after the header line
+  LecteurTexte Entree;       // the deaths file, at its start
+  EcrivainTexte Sortie;      // the first output file
+
+  // Both files open: what a run needs.
+  bool PretATraiter() const { return Entree.EstOuvert() && Sortie.EstOuvert(); }
+};
+
+}  // namespace obitrans

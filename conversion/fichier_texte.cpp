@@ -1,0 +1,195 @@
+#include "fichier_texte.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "chemins.h"
+#include "erreurs.h"
+
+namespace obitrans {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kTailleTampon = 1 << 20;
+constexpr char kFinFichier = '\x1A';
+
+std::FILE* OuvreFichierC(const fs::path& chemin, bool ecriture) {
+#ifdef _WIN32
+  return _wfopen(chemin.c_str(), ecriture ? L"wb" : L"rb");
+#else
+  return std::fopen(chemin.c_str(), ecriture ? "wb" : "rb");
+#endif
+}
+
+std::string Cause() {
+  const int numero = errno;
+  return numero != 0 ? std::string(std::strerror(numero)) : std::string("erreur d'entrée-sortie");
+}
+
+}  // namespace
+
+// ---- LecteurTexte ----
+
+bool LecteurTexte::Ouvre(const fs::path& chemin) {
+  Ferme();
+  std::error_code ec;
+  if (fs::is_directory(chemin, ec)) return false;
+  fichier_.reset(OuvreFichierC(chemin, false));
+  if (!fichier_) return false;
+  nom_ = CheminUtf8(chemin.filename());
+  if (!tampon_) tampon_ = std::make_unique<char[]>(kTailleTampon);
+  debut_ = fin_ = 0;
+  termine_ = false;
+  return true;
+}
+
+void LecteurTexte::Ferme() { fichier_.reset(); }
+
+bool LecteurTexte::Remplit() {
+  if (termine_) return false;
+  errno = 0;
+  const std::size_t lus = std::fread(tampon_.get(), 1, kTailleTampon, fichier_.get());
+  if (lus == 0) {
+    if (std::ferror(fichier_.get()))
+      throw ErreurFichier("Lecture impossible du fichier « " + nom_ + " » : " + Cause());
+    termine_ = true;
+    return false;
+  }
+  debut_ = 0;
+  fin_ = lus;
+  return true;
+}
+
+void LecteurTexte::AjouteSansCR(std::string& ligne, const char* debut, const char* fin) const {
+  while (debut < fin) {
+    const char* cr = static_cast<const char*>(std::memchr(debut, '\r', fin - debut));
+    if (cr == nullptr) cr = fin;
+    ligne.append(debut, cr);
+    debut = cr + 1;
+  }
+}
+
+bool LecteurTexte::LitLigne(std::string& ligne) {
+  ligne.clear();
+  bool entamee = false;  // a byte of this line has been consumed
+  for (;;) {
+    if (debut_ == fin_ && !Remplit()) return entamee;
+    const char* debut = tampon_.get() + debut_;
+    const char* fin = tampon_.get() + fin_;
+    const char* lf = static_cast<const char*>(std::memchr(debut, '\n', fin - debut));
+    const char* bout = lf ? lf : fin;
+    if (const void* sub = std::memchr(debut, kFinFichier, bout - debut)) {
+      const char* arret = static_cast<const char*>(sub);
+      AjouteSansCR(ligne, debut, arret);
+      termine_ = true;
+      debut_ = fin_ = 0;
+      return entamee || arret > debut;
+    }
+    AjouteSansCR(ligne, debut, bout);
+    if (lf) {
+      debut_ = lf + 1 - tampon_.get();
+      return true;
+    }
+    entamee = entamee || bout > debut;
+    debut_ = fin_;
+  }
+}
+
+std::int64_t LecteurTexte::CompteLignes() {
+  std::int64_t lignes = 0;
+  bool entamee = false;
+  while (debut_ < fin_ || Remplit()) {
+    const char* debut = tampon_.get() + debut_;
+    const char* fin = tampon_.get() + fin_;
+    if (const void* sub = std::memchr(debut, kFinFichier, fin - debut)) {
+      fin = static_cast<const char*>(sub);
+      termine_ = true;
+    }
+    if (const char* dernier = std::find(std::make_reverse_iterator(fin),
+                                        std::make_reverse_iterator(debut), '\n').base();
+        dernier != debut) {
+      lignes += std::count(debut, dernier, '\n');
+      entamee = dernier < fin;
+    } else {
+      entamee = entamee || fin > debut;
+    }
+    debut_ = fin_ = 0;
+  }
+  return lignes + (entamee ? 1 : 0);
+}
+
+void LecteurTexte::Rembobine() {
+  errno = 0;
+  if (std::fseek(fichier_.get(), 0, SEEK_SET) != 0)
+    throw ErreurFichier("Relecture impossible du fichier « " + nom_ + " » : " + Cause());
+  std::clearerr(fichier_.get());
+  debut_ = fin_ = 0;
+  termine_ = false;
+}
+
+// ---- EcrivainTexte ----
+
+EcrivainTexte::~EcrivainTexte() {
+  if (!fichier_) return;
+  try {
+    Ferme();
+  } catch (const ErreurFichier&) {
+    Abandonne();
+  }
+}
+
+bool EcrivainTexte::Cree(const fs::path& chemin) {
+  fichier_.reset(OuvreFichierC(chemin, true));
+  if (!fichier_) return false;
+  // Unbuffered: whole blocks of whole lines go straight to the system, so the
+  // count of bytes written is known exactly when a write falls short.
+  std::setvbuf(fichier_.get(), nullptr, _IONBF, 0);
+  chemin_ = chemin;
+  tampon_.clear();
+  tampon_.reserve(kTailleTampon + 4096);
+  octetsComplets_ = 0;
+  return true;
+}
+
+void EcrivainTexte::EcritLigne(std::string_view ligne) {
+  tampon_.append(ligne);
+  tampon_.append("\r\n");
+  if (tampon_.size() >= kTailleTampon) Vide();
+}
+
+void EcrivainTexte::Vide() {
+  if (tampon_.empty()) return;
+  errno = 0;
+  const std::size_t ecrits = std::fwrite(tampon_.data(), 1, tampon_.size(), fichier_.get());
+  if (ecrits < tampon_.size()) {
+    const std::string cause = Cause();
+    const std::size_t finLigne = std::string_view(tampon_.data(), ecrits).rfind('\n');
+    if (finLigne != std::string_view::npos) octetsComplets_ += finLigne + 1;
+    tampon_.clear();
+    throw ErreurFichier("Écriture impossible dans le fichier « " + CheminUtf8(chemin_.filename()) +
+                        " » : " + cause);
+  }
+  octetsComplets_ += ecrits;
+  tampon_.clear();
+}
+
+void EcrivainTexte::Ferme() {
+  if (!fichier_) return;
+  Vide();
+  errno = 0;
+  if (std::fclose(fichier_.release()) != 0)
+    throw ErreurFichier("Fermeture impossible du fichier « " + CheminUtf8(chemin_.filename()) +
+                        " » : " + Cause());
+}
+
+void EcrivainTexte::Abandonne() {
+  tampon_.clear();
+  if (fichier_) fichier_.reset();
+  std::error_code ignore;  // the file may be gone; what stays on disk is then all there is
+  if (fs::file_size(chemin_, ignore) > octetsComplets_) fs::resize_file(chemin_, octetsComplets_, ignore);
+}
+
+}  // namespace obitrans

@@ -1,0 +1,78 @@
+// Text files, read and written line by line with large buffered transfers:
+// memory use grows with the longest line, never with the file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace obitrans {
+
+struct FermeFichier {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FichierC = std::unique_ptr<std::FILE, FermeFichier>;
+
+// Reading rules: a line ends at LF or CR LF; any other CR is dropped; byte
+// 0x1A ends the file; NUL belongs to the line; a last line without an end is
+// a line; a line end at the very end does not begin a further line.
+class LecteurTexte {
+ public:
+  // False when the file cannot be opened (a folder cannot either).
+  bool Ouvre(const std::filesystem::path& chemin);
+  bool EstOuvert() const { return fichier_ != nullptr; }
+  void Ferme();
+
+  // Next line without its end, into `ligne` (its capacity is reused); false at
+  // the end of the file. Throws ErreurFichier when reading fails.
+  bool LitLigne(std::string& ligne);
+  // Number of lines from here to the end of the file, which it reaches.
+  std::int64_t CompteLignes();
+  // Back to the first byte of the file.
+  void Rembobine();
+
+ private:
+  bool Remplit();
+  void AjouteSansCR(std::string& ligne, const char* debut, const char* fin) const;
+
+  FichierC fichier_;
+  std::string nom_;  // for messages
+  std::unique_ptr<char[]> tampon_;
+  std::size_t debut_ = 0, fin_ = 0;
+  bool termine_ = false;  // end of file or 0x1A reached: nothing more to read
+};
+
+// Writing: every line ends with CR LF. Lines are gathered and written in
+// large blocks, only ever whole lines at a time.
+class EcrivainTexte {
+ public:
+  EcrivainTexte() = default;
+  EcrivainTexte(EcrivainTexte&&) = default;
+  EcrivainTexte& operator=(EcrivainTexte&&) = default;
+  ~EcrivainTexte();
+
+  // Creates the file, emptying it if it exists; false when that is impossible.
+  bool Cree(const std::filesystem::path& chemin);
+  bool EstOuvert() const { return fichier_ != nullptr; }
+
+  // Throws ErreurFichier when writing fails (a full disk among others).
+  void EcritLigne(std::string_view ligne);
+  // Writes what is gathered and closes; throws ErreurFichier on failure.
+  void Ferme();
+  // After a failure: closes without throwing and cuts the file after its last
+  // complete line, so that no half line stays on disk.
+  void Abandonne();
+
+ private:
+  void Vide();
+
+  FichierC fichier_;
+  std::filesystem::path chemin_;
+  std::string tampon_;
+  std::uintmax_t octetsComplets_ = 0;  // bytes on disk that end with a whole line
+};
+
+}  // namespace obitrans

@@ -1,0 +1,35 @@
+#include "octets.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace obitrans {
+
+std::string_view AvantNul(std::string_view texte) {
+  const void* nul = std::memchr(texte.data(), '\0', texte.size());
+  if (nul == nullptr) return texte;
+  return texte.substr(0, static_cast<const char*>(nul) - texte.data());
+}
+
+std::size_t Position(std::string_view texte, char c) {
+  std::size_t p = AvantNul(texte).find(c);
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+std::size_t Position(std::string_view texte, std::string_view motif) {
+  std::size_t p = AvantNul(texte).find(motif);
+  return p == std::string_view::npos ? 0 : p + 1;
+}
+
+void MinusculesAscii(std::string& texte) {
+  for (char& c : texte) c = MinusculeAscii(c);
+}
+
+void AjouteNombre(std::string& sortie, long long n) {
+  char chiffres[24];
+  auto [fin, erreur] = std::to_chars(chiffres, chiffres + sizeof chiffres, n);
+  (void)erreur;  // 24 bytes always hold a long long
+  sortie.append(chiffres, fin);
+}
+
+}  // namespace obitrans

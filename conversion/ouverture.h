@@ -1,0 +1,34 @@
+// The open step without its dialogs: the deaths file opened, recognised and
+// counted, the user's answers taken, the first output file created.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "contexte.h"
+
+namespace obitrans {
+
+// The questions the step asks, at its own moments. The window answers them
+// with dialogs, the command line with its options.
+class QuestionsOuverture {
+ public:
+  virtual ~QuestionsOuverture() = default;
+  // The file is recognised and counted: its name and count can be shown.
+  virtual void FichierCompte(const Contexte& contexte) = 0;
+  // The department code, as typed (UTF-8); empty for none.
+  virtual std::string Departement() = 0;
+  // Asked only for files of more than 100 records: monthly part files?
+  virtual bool Mensuel() = 0;
+};
+
+inline constexpr int kSeuilMensuel = 100;
+
+// Fills `contexte` from the chosen path (UTF-8). Files left open by an
+// earlier step are closed first. Throws ErreurFatale with the user's text for
+// a file that cannot be opened, is not a deaths file, or an output file that
+// cannot be created (also for a department holding "/", "\" or NUL, which
+// would choose another folder); ErreurFichier when reading fails.
+void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuverture& questions);
+
+}  // namespace obitrans

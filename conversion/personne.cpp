@@ -1,0 +1,90 @@
+#include "personne.h"
+
+#include "octets.h"
+
+namespace obitrans {
+namespace {
+
+// The word scan of InitialesMajuscules, reading each byte through `lit` so
+// that lower-casing (and hyphens for given names) costs no extra copy: both
+// leave spaces, line ends and quotes where they are.
+template <typename Lecture>
+void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
+  sortie.clear();
+  texte = AvantNul(texte);
+  const std::size_t n = texte.size();
+  std::size_t pos = 0;
+  while (pos < n) {
+    while (pos < n && (texte[pos] == '\r' || texte[pos] == '\n')) ++pos;
+    const std::size_t debut = pos;
+    char guillemet = 0;
+    for (; pos < n; ++pos) {
+      const char c = lit(texte[pos]);
+      if (guillemet != 0) {
+        if (c == guillemet) guillemet = 0;
+      } else if (c == ' ' || c == '\r' || c == '\n') {
+        break;
+      } else if (c == '\'' || c == '"') {
+        guillemet = c;
+      }
+    }
+    if (pos > debut) {
+      if (!sortie.empty()) sortie += ' ';
+      sortie += MajusculeAscii(lit(texte[debut]));
+      for (std::size_t k = debut + 1; k < pos; ++k) sortie += lit(texte[k]);
+    }
+    ++pos;  // past the byte that ended the word
+  }
+}
+
+}  // namespace
+
+void InitialesMajuscules(std::string_view texte, std::string& sortie) {
+  Capitalise(texte, sortie, [](char c) { return c; });
+}
+
+bool ConvertitDate(std::string_view brut, std::string& sortie) {
+  sortie.clear();
+  if (brut.size() < 8) {
+    sortie.assign(brut);
+    return false;
+  }
+  sortie.append(brut.substr(6, 2)).append("/").append(brut.substr(4, 2)).append("/").append(brut.substr(0, 4));
+  return true;
+}
+
+void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& prenoms) {
+  const std::size_t etoile = Position(champ, '*');
+  nom.assign(champ.substr(0, etoile == 0 ? 0 : etoile - 1));
+  // From after the "*" up to, not including, the field's last byte.
+  const std::size_t debut = etoile;
+  const std::size_t fin = champ.empty() ? 0 : champ.size() - 1;
+  const std::string_view brut = debut < fin ? champ.substr(debut, fin - debut) : std::string_view();
+  Capitalise(brut, prenoms, [](char c) { return c == '-' ? ' ' : MinusculeAscii(c); });
+}
+
+std::string_view LettreSexe(std::string_view champ) { return champ == "1" ? "M" : "F"; }
+
+void ConvertitNomLieu(std::string_view champ, std::string& sortie) {
+  Capitalise(champ, sortie, MinusculeAscii);
+}
+
+void TexteActe(std::string_view numeroActe, std::string& sortie) {
+  sortie.assign("Acte ").append(kNumero).append(numeroActe);
+}
+
+std::string LigneErreurDate(DateActe date, long long numero, std::string_view brut,
+                            std::string_view nom, std::string_view prenoms) {
+  std::string ligne = "Erreur date ";
+  if (date == DateActe::Naissance) {
+    ligne += "naissance";
+  } else {
+    ligne += kDeces;
+  }
+  ligne.append(" ligne ").append(kNumero);
+  AjouteNombre(ligne, numero);
+  ligne.append(" : ").append(brut).append(" de ").append(nom).append(" ").append(prenoms);
+  return ligne;
+}
+
+}  // namespace obitrans

@@ -1,0 +1,87 @@
+#include "tables_lieux.h"
+
+#include "chemins.h"
+#include "erreurs.h"
+#include "fichier_texte.h"
+#include "octets.h"
+
+namespace obitrans {
+
+void TableCommunes::Ajoute(Commune commune) {
+  index_.insert_or_assign(commune.code, entrees_.size());
+  entrees_.push_back(std::move(commune));
+}
+
+const Commune* TableCommunes::Cherche(std::string_view code) const {
+  const auto trouve = index_.find(code);
+  return trouve == index_.end() ? nullptr : &entrees_[trouve->second];
+}
+
+void TableCorrespondances::Ajoute(Correspondance paire) {
+  index_.try_emplace(paire.ancien, entrees_.size());
+  entrees_.push_back(std::move(paire));
+}
+
+const std::string* TableCorrespondances::Cherche(std::string_view code) const {
+  const auto trouve = index_.find(code);
+  return trouve == index_.end() ? nullptr : &entrees_[trouve->second].nouveau;
+}
+
+namespace {
+
+// Takes the bytes before the first ";" of `reste` and moves past it; with no
+// ";" the field is empty and `reste` stays whole.
+std::string_view ChampSuivant(std::string_view& reste) {
+  const std::size_t p = Position(reste, ';');
+  if (p == 0) return {};
+  const std::string_view champ = reste.substr(0, p - 1);
+  reste.remove_prefix(p);
+  return champ;
+}
+
+// Reads every line of `nom` in `dossier` through `ajoute`.
+template <typename Ajout>
+void ChargeFichier(const std::string& dossier, std::string_view nom, Ajout ajoute) {
+  LecteurTexte lecteur;
+  if (!lecteur.Ouvre(CheminNatif(dossier + std::string(nom))))
+    throw ErreurFatale(std::string(nom) + " absent, arrêt du programme !");
+  std::string ligne;
+  lecteur.LitLigne(ligne);  // a file with no bytes still gives one, empty, entry
+  do ajoute(ligne);
+  while (lecteur.LitLigne(ligne));
+}
+
+TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::string_view nom) {
+  TableCorrespondances table;
+  ChargeFichier(dossier, nom, [&](std::string_view ligne) { table.Ajoute(DecoupeCorrespondance(ligne)); });
+  return table;
+}
+
+}  // namespace
+
+Commune DecoupeCommune(std::string_view ligne) {
+  Commune commune;
+  commune.code = ChampSuivant(ligne);
+  commune.nom = ChampSuivant(ligne);
+  commune.dept = ChampSuivant(ligne);
+  commune.libelle = ligne;
+  return commune;
+}
+
+Correspondance DecoupeCorrespondance(std::string_view ligne) {
+  const std::size_t p = Position(ligne, ';');
+  if (p == 0) return {std::string(), std::string(ligne)};
+  return {std::string(ligne.substr(0, p - 1)), std::string(ligne.substr(p))};
+}
+
+TablesLieux ChargeTables(const std::string& dossier) {
+  TablesLieux tables;
+  ChargeFichier(dossier, "dico_communes.csv",
+                [&](std::string_view ligne) { tables.communes.Ajoute(DecoupeCommune(ligne)); });
+  tables.corse = ChargeCorrespondances(dossier, "dico_corse.csv");
+  tables.seine = ChargeCorrespondances(dossier, "dico_seine.csv");
+  tables.yvelines = ChargeCorrespondances(dossier, "dico_yvelines.csv");
+  return tables;
+}
+
+}  // namespace obitrans

@@ -1,0 +1,38 @@
+// The record loop: every record of the opened deaths file converted and, when
+// the department filter lets it through, written; monthly part files switched.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "contexte.h"
+#include "conversion_acte.h"
+#include "tables_lieux.h"
+
+namespace obitrans {
+
+// Progress of a run, one call per event; the receiver decides what each costs.
+class RapportTraitement {
+ public:
+  virtual ~RapportTraitement() = default;
+  virtual void DebutTraitement() {}
+  virtual void DebutActe(std::int64_t /*numero*/) {}
+  virtual void ActeEcrit(std::int64_t /*numero*/) {}
+  virtual void PartieChangee(std::string_view /*label*/) {}
+  // Once per record, after it is written or skipped.
+  virtual void EvenementsEnAttente() {}
+  virtual void ActesComptes(std::int64_t /*nombre*/) {}
+  // After both files are closed, with the number of error lines of the run.
+  virtual void FinTraitement(std::int64_t /*nbErreurs*/) {}
+};
+
+// Runs the conversion of `contexte`, whose files the open step left open.
+// Loads `tables` first when they are not loaded yet (ErreurFatale for a
+// missing file). Error lines go to `erreurs`. Returns the number of error
+// lines. Any failure on the way closes both files, keeps every line written
+// so far whole on disk, and is thrown on (ErreurFichier).
+std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, ListeErreurs& erreurs,
+                    RapportTraitement& rapport);
+
+}  // namespace obitrans

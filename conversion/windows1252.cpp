@@ -1,0 +1,87 @@
+#include "windows1252.h"
+
+#include <array>
+#include <cstdint>
+
+namespace obitrans {
+namespace {
+
+// Code points of bytes 0x80-0x9F; the unassigned ones keep their own value.
+constexpr std::array<char32_t, 32> kPlage80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t PointDeCode(unsigned char octet) {
+  return (octet >= 0x80 && octet <= 0x9F) ? kPlage80[octet - 0x80] : char32_t(octet);
+}
+
+void AjouteUtf8(std::string& sortie, char32_t c) {
+  if (c < 0x80) {
+    sortie += char(c);
+  } else if (c < 0x800) {
+    sortie += char(0xC0 | (c >> 6));
+    sortie += char(0x80 | (c & 0x3F));
+  } else {
+    sortie += char(0xE0 | (c >> 12));
+    sortie += char(0x80 | ((c >> 6) & 0x3F));
+    sortie += char(0x80 | (c & 0x3F));
+  }
+}
+
+// The byte for a code point, or '?' when Windows-1252 has none.
+char OctetPour(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
+  for (std::size_t i = 0; i < kPlage80.size(); ++i)
+    if (kPlage80[i] == c) return char(0x80 + i);
+  return '?';
+}
+
+// Decodes one UTF-8 sequence at `i`; returns its length, 0 when it is invalid.
+std::size_t DecodeUtf8(std::string_view texte, std::size_t i, char32_t& c) {
+  const auto o = [&](std::size_t k) { return static_cast<unsigned char>(texte[k]); };
+  const unsigned char premier = o(i);
+  std::size_t longueur;
+  char32_t minimum;
+  if (premier < 0x80) { c = premier; return 1; }
+  if ((premier & 0xE0) == 0xC0) { longueur = 2; c = premier & 0x1F; minimum = 0x80; }
+  else if ((premier & 0xF0) == 0xE0) { longueur = 3; c = premier & 0x0F; minimum = 0x800; }
+  else if ((premier & 0xF8) == 0xF0) { longueur = 4; c = premier & 0x07; minimum = 0x10000; }
+  else return 0;
+  if (i + longueur > texte.size()) return 0;
+  for (std::size_t k = 1; k < longueur; ++k) {
+    if ((o(i + k) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (o(i + k) & 0x3F);
+  }
+  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return longueur;
+}
+
+}  // namespace
+
+std::string Windows1252VersUtf8(std::string_view octets) {
+  std::string sortie;
+  sortie.reserve(octets.size() + octets.size() / 8);
+  for (char octet : octets) AjouteUtf8(sortie, PointDeCode(static_cast<unsigned char>(octet)));
+  return sortie;
+}
+
+std::string Utf8VersWindows1252(std::string_view utf8) {
+  std::string sortie;
+  sortie.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = 0;
+    const std::size_t longueur = DecodeUtf8(utf8, i, c);
+    if (longueur == 0) {
+      sortie += '?';
+      ++i;
+    } else {
+      sortie += OctetPour(c);
+      i += longueur;
+    }
+  }
+  return sortie;
+}
+
+}  // namespace obitrans
