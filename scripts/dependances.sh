@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on Debian 12 (as root, or through sudo).
+set -euo pipefail
+paquets=(
+  build-essential cmake ninja-build
+  qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev
+  libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
+  fonts-comic-neue
+)
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${manquants[@]}"
