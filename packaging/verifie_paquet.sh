@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, unpacks it into a scratch root and
+# checks what a user would get: computed Depends, the programs, the desktop
+# files, and obitrans-cli starting from the unpacked tree.
+# Usage: verifie_paquet.sh BUILD_DIR SCRATCH_DIR VERSION WITH_WINDOW(0|1)
+set -euo pipefail
+build=$1 essai=$2 version=$3 fenetre=$4
+
+echec() { echo "ÉCHEC : $*" >&2; exit 1; }
+
+rm -rf "$essai"
+mkdir -p "$essai"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$essai" >"$essai/cpack.log" 2>&1 ||
+  { cat "$essai/cpack.log" >&2; echec "cpack"; }
+paquets=("$essai"/*.deb)
+[ ${#paquets[@]} -eq 1 ] && [ -f "${paquets[0]}" ] || echec "un seul paquet attendu dans $essai"
+paquet=${paquets[0]}
+
+depends=$(dpkg-deb -f "$paquet" Depends)
+echo "Depends: $depends"
+[[ $depends == *libc6* ]] || echec "Depends non calculées"
+if [ "$fenetre" = 1 ]; then
+  [[ $depends == *libqt6widgets6* ]] || echec "Depends sans Qt Widgets"
+fi
+
+racine="$essai/racine"
+dpkg-deb -x "$paquet" "$racine"
+attendus=(
+  usr/bin/obitrans-cli
+  usr/share/applications/obitrans.desktop
+  usr/share/metainfo/fr.obitrans.obitrans.metainfo.xml
+  usr/share/icons/hicolor/48x48/apps/obitrans.png
+  usr/share/icons/hicolor/256x256/apps/obitrans.png
+)
+[ "$fenetre" = 1 ] && attendus+=(usr/bin/obitrans)
+for f in "${attendus[@]}"; do
+  [ -f "$racine/$f" ] || echec "$f absent du paquet"
+done
+
+sortie=$("$racine/usr/bin/obitrans-cli" --version)
+echo "$sortie"
+[[ $sortie == *"$version"* ]] || echec "version attendue $version"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$racine/usr/share/applications/obitrans.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$racine/usr/share/metainfo/fr.obitrans.obitrans.metainfo.xml"
+fi
