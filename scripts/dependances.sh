@@ -6,6 +6,7 @@ paquets=(
   qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev
   libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
   fonts-comic-neue
+  dpkg-dev file desktop-file-utils appstream
 )
 manquants=()
 for p in "${paquets[@]}"; do
