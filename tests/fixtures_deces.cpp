@@ -1,0 +1,33 @@
+#include "fixtures_deces.h"
+
+#include "windows1252.h"
+
+namespace obitrans::test {
+
+std::string Enregistrement(const std::array<std::string_view, 9>& champs) {
+  std::string ligne;
+  for (std::string_view champ : champs) {
+    if (!ligne.empty()) ligne += ';';
+    ligne.append("\"").append(champ).append("\"");
+  }
+  return ligne;
+}
+
+std::string FichierDeces(const std::vector<std::string>& enregistrements) {
+  std::string fichier(kEnteteDeces);
+  fichier += "\r\n";
+  for (const std::string& ligne : enregistrements) fichier.append(ligne).append("\r\n");
+  return fichier;
+}
+
+void EcritTables(const DossierTemporaire& dossier, std::string_view communes, std::string_view corse,
+                 std::string_view seine, std::string_view yvelines) {
+  dossier.Ecrit("dico_communes.csv", communes);
+  dossier.Ecrit("dico_corse.csv", corse);
+  dossier.Ecrit("dico_seine.csv", seine);
+  dossier.Ecrit("dico_yvelines.csv", yvelines);
+}
+
+std::string Cp1252(std::string_view utf8) { return Utf8VersWindows1252(utf8); }
+
+}  // namespace obitrans::test

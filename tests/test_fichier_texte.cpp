@@ -1,0 +1,202 @@
+// Reading text files by the line-end rules, and writing them with CR LF.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dossier_temporaire.h"
+#include "erreurs.h"
+#include "fichier_texte.h"
+
+#ifdef __unix__
+#include <sys/resource.h>
+#endif
+
+namespace obitrans {
+namespace {
+
+using namespace std::string_literals;
+using test::DossierTemporaire;
+using test::LitTout;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMio = 1 << 20;  // the reader's buffer
+
+std::vector<std::string> LitToutesLesLignes(LecteurTexte& lecteur) {
+  std::vector<std::string> lignes;
+  std::string ligne;
+  while (lecteur.LitLigne(ligne)) lignes.push_back(ligne);
+  EXPECT_FALSE(lecteur.LitLigne(ligne)) << "reading on after the end";
+  return lignes;
+}
+
+// A short description of lines, so that a failure on a huge line stays readable.
+std::string Resume(const std::vector<std::string>& lignes) {
+  std::string texte = std::to_string(lignes.size()) + " lines:";
+  for (const std::string& ligne : lignes)
+    texte += ligne.size() <= 40 ? " [" + ligne + "]" : " [" + std::to_string(ligne.size()) + " bytes]";
+  return texte;
+}
+
+struct CasLecture {
+  const char* nom;
+  std::string octets;
+  std::vector<std::string> lignes;
+};
+
+std::vector<CasLecture> CasDeLecture() {
+  const std::string a(kMio - 1, 'a');
+  return {
+      {"lf", "un\ndeux\n", {"un", "deux"}},
+      {"crlf", "un\r\ndeux\r\n", {"un", "deux"}},
+      {"lone_cr_dropped_and_ends_no_line", "u\rn\r\rdeux\r\n\r", {"undeux", ""}},
+      {"cr_before_cr_lf", "un\r\r\n", {"un"}},
+      {"last_line_without_end", "un\r\ndeux", {"un", "deux"}},
+      {"trailing_end_adds_no_line", "un\r\n", {"un"}},
+      {"two_ends_at_the_end_add_an_empty_line", "un\r\n\r\n", {"un", ""}},
+      {"empty_lines_inside", "\n\nun\n", {"", "", "un"}},
+      {"empty_file", "", {}},
+      {"only_a_line_end", "\r\n", {""}},
+      {"nul_belongs_to_the_line", "a\0;b\r\n\0\n"s, {"a\0;b"s, "\0"s}},
+      {"sub_ends_the_file", "un\r\n\x1A" "deux\r\n", {"un"}},
+      {"sub_in_mid_line", "un\r\nde\x1Aux\r\ntrois\r\n", {"un", "de"}},
+      {"sub_first_byte", "\x1A" "un\n", {}},
+      {"sub_after_a_lone_cr", "un\n\r\x1A", {"un", ""}},
+      {"other_control_bytes_stay", "\t\x1B\x7F\xFF\n", {"\t\x1B\x7F\xFF"}},
+      {"line_longer_than_the_buffer", std::string(3 * kMio + 7, 'x') + "\r\ny",
+       {std::string(3 * kMio + 7, 'x'), "y"}},
+      {"line_straddling_the_boundary", std::string(kMio - 10, 'a') + "\n" + std::string(20, 'b') + "\nc",
+       {std::string(kMio - 10, 'a'), std::string(20, 'b'), "c"}},
+      {"cr_lf_split_by_the_boundary", a + "\r\nb", {a, "b"}},
+      {"lf_last_byte_of_the_buffer", a + "\n", {a}},
+      {"sub_first_byte_of_the_next_buffer", std::string(kMio - 5, 'a') + "\nbbbb\x1A" "ignored\n",
+       {std::string(kMio - 5, 'a'), "bbbb"}},
+      {"sub_just_after_a_line_end_at_the_boundary", a + "\n\x1A" "ignored", {a}},
+  };
+}
+
+class Lecture : public testing::TestWithParam<CasLecture> {};
+
+TEST_P(Lecture, LitLigneAndCompteLignesFollowTheLineEndRules) {
+  const CasLecture& cas = GetParam();
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier.Ecrit("fichier.txt", cas.octets);
+
+  LecteurTexte lecteur;
+  ASSERT_TRUE(lecteur.Ouvre(chemin));
+  const std::vector<std::string> lues = LitToutesLesLignes(lecteur);
+  EXPECT_TRUE(lues == cas.lignes) << "read " << Resume(lues) << "\nexpected " << Resume(cas.lignes);
+
+  // Counting agrees with reading, from the start and after a first line.
+  lecteur.Rembobine();
+  EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()));
+  lecteur.Rembobine();
+  std::string premiere;
+  if (lecteur.LitLigne(premiere)) {
+    EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()) - 1);
+  }
+
+  // Rembobine goes back to the first byte: the same lines again.
+  lecteur.Rembobine();
+  EXPECT_TRUE(LitToutesLesLignes(lecteur) == cas.lignes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Lecture, testing::ValuesIn(CasDeLecture()),
+                         [](const testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
+
+TEST(Lecteur, OuvreFailsOnAMissingFileAndOnAFolder) {
+  DossierTemporaire dossier;
+  LecteurTexte lecteur;
+  EXPECT_FALSE(lecteur.Ouvre(dossier.Chemin() / "absent.csv"));
+  EXPECT_FALSE(lecteur.Ouvre(dossier.Chemin()));
+  EXPECT_FALSE(lecteur.EstOuvert());
+}
+
+TEST(Ecriture, EveryLineEndsWithCrLfAndBytesAreKept) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier.Ecrit("sortie.txt", "an older, longer content that must go");
+  EcrivainTexte ecrivain;
+  ASSERT_TRUE(ecrivain.Cree(chemin));
+  ecrivain.EcritLigne("un");
+  ecrivain.EcritLigne("");
+  ecrivain.EcritLigne("\xA7\0;\r"s);
+  ecrivain.Ferme();
+  EXPECT_FALSE(ecrivain.EstOuvert());
+  EXPECT_EQ(LitTout(chemin), "un\r\n\r\n\xA7\0;\r\r\n"s);
+}
+
+TEST(Ecriture, LinesBeyondTheBufferAreAllWritten) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier.Chemin() / "grand.txt";
+  const std::string ligne(1000, 'x');
+  {
+    EcrivainTexte ecrivain;
+    ASSERT_TRUE(ecrivain.Cree(chemin));
+    for (int k = 0; k < 3000; ++k) ecrivain.EcritLigne(ligne);
+  }  // closing on destruction writes what is gathered
+  EXPECT_EQ(fs::file_size(chemin), 3000u * 1002u);
+}
+
+TEST(Ecriture, CreeFailsWhereNoFileCanBeMade) {
+  DossierTemporaire dossier;
+  fs::create_directory(dossier.Chemin() / "dossier");
+  EcrivainTexte ecrivain;
+  EXPECT_FALSE(ecrivain.Cree(dossier.Chemin() / "absent" / "sortie.txt"));
+  EXPECT_FALSE(ecrivain.Cree(dossier.Chemin() / "dossier"));
+  EXPECT_FALSE(ecrivain.EstOuvert());
+}
+
+TEST(Ecriture, AFullDiskIsAnErreurFichier) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  EcrivainTexte petit;
+  ASSERT_TRUE(petit.Cree("/dev/full"));
+  petit.EcritLigne("un");
+  EXPECT_THROW(petit.Ferme(), ErreurFichier);
+  petit.Abandonne();
+  EXPECT_FALSE(petit.EstOuvert());
+
+  EcrivainTexte grand;
+  ASSERT_TRUE(grand.Cree("/dev/full"));
+  EXPECT_THROW(
+      for (int k = 0; k < 2000; ++k) grand.EcritLigne(std::string(1000, 'x')), ErreurFichier);
+  grand.Abandonne();
+}
+
+#ifdef __unix__
+// Writes lines under a file size limit that falls in mid-line, then abandons
+// the file as a failed run does. Ends the process: it runs in a child.
+[[noreturn]] void EcritJusquALaLimite(const fs::path& chemin, rlim_t limite, const std::string& ligne) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit taille = {limite, limite};
+  setrlimit(RLIMIT_FSIZE, &taille);
+  EcrivainTexte ecrivain;
+  if (!ecrivain.Cree(chemin)) std::_Exit(3);
+  try {
+    for (int k = 0; k < 30000; ++k) ecrivain.EcritLigne(ligne);
+    ecrivain.Ferme();
+  } catch (const ErreurFichier&) {
+    ecrivain.Abandonne();
+    std::_Exit(0);
+  }
+  std::_Exit(4);
+}
+
+// A write that falls short in mid-line leaves, after Abandonne, only the
+// lines that reached the disk whole.
+TEST(Ecriture, AbandonneLeavesOnlyCompleteLines) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier.Chemin() / "coupe.txt";
+  const std::string ligne(100, 'x');  // 102 bytes with its end
+  constexpr rlim_t kLimite = 1'500'001;
+  EXPECT_EXIT(EcritJusquALaLimite(chemin, kLimite, ligne), testing::ExitedWithCode(0), "");
+  const std::string contenu = LitTout(chemin);
+  EXPECT_EQ(contenu.size(), kLimite / 102 * 102);
+  EXPECT_EQ(contenu.find_first_not_of("x\r\n"), std::string::npos);
+  EXPECT_EQ(contenu.substr(contenu.size() - 4), "xx\r\n");
+}
+#endif
+
+}  // namespace
+}  // namespace obitrans

@@ -1,0 +1,124 @@
+// Person fields: names, sex, dates, birth commune and country, error lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures_deces.h"
+#include "personne.h"
+
+namespace obitrans {
+namespace {
+
+using namespace std::string_view_literals;
+using test::Cp1252;
+
+TEST(Personne, InitialesMajusculesSplitsWordsAndCapitalisesTheirFirstByte) {
+  struct Cas {
+    std::string_view texte, attendu;
+  };
+  const Cas cas[] = {
+      {"jean pierre", "Jean Pierre"},
+      {"  jean   pierre  ", "Jean Pierre"},         // runs of spaces shrink, ends vanish
+      {"jean\r\npierre\n", "Jean Pierre"},           // line ends split words too
+      {"l'abergement de varey", "L'abergement de varey"},  // a quote never closed: one word to the end
+      {"saint-pierre d'albigny", "Saint-pierre D'albigny"},
+      {"a 'b c' d", "A 'b c' D"},                    // a closed quote keeps its spaces
+      {"a \"b ' c\" d", "A \"b ' c\" D"},            // the other quote is an ordinary byte inside
+      {"x\"y z\" w", "X\"y z\" W"},                  // a quote opens in mid-word
+      {"\xE9pinal \xC9PINAL", "\xE9pinal \xC9PINAL"},  // accented letters keep their case
+      {"jean\0pierre"sv, "Jean"},                    // the text ends at its first NUL
+      {"", ""},
+      {"   ", ""},
+  };
+  std::string sortie = "left over";
+  for (const Cas& c : cas) {
+    InitialesMajuscules(c.texte, sortie);
+    EXPECT_EQ(sortie, c.attendu) << c.texte;
+  }
+}
+
+TEST(Personne, NameFieldGivesSurnameAndCapitalisedGivenNames) {
+  struct Cas {
+    std::string_view champ, nom, prenoms;
+  };
+  const Cas cas[] = {
+      {"DUPONT*JEAN-PIERRE MARIE/", "DUPONT", "Jean Pierre Marie"},
+      {"DUPONT*JEANNE D'ARC MARIE/", "DUPONT", "Jeanne D'arc marie"},
+      {"DUPONT*JEAN", "DUPONT", "Jea"},            // no closing character: a letter is lost
+      {"DUPONT*", "DUPONT", ""},
+      {"MARTIN", "", "Marti"},                     // no "*": all given names
+      {"", "", ""},
+      {"*", "", ""},
+      {"DE LA TOUR*ANNE  MARIE/", "DE LA TOUR", "Anne Marie"},
+      {"LE-GALL*\xC9MILE/", "LE-GALL", "\xC9mile"},  // hyphens stay in the surname
+      {"A*B*C/", "A", "B*c"},
+  };
+  std::string nom, prenoms;
+  for (const Cas& c : cas) {
+    ConvertitNomPrenoms(c.champ, nom, prenoms);
+    EXPECT_EQ(nom, c.nom) << c.champ;
+    EXPECT_EQ(prenoms, c.prenoms) << c.champ;
+  }
+}
+
+TEST(Personne, SexIsMOnlyForExactly1) {
+  EXPECT_EQ(LettreSexe("1"), "M");
+  for (std::string_view champ : {"2", "", "M", "11", " 1"}) EXPECT_EQ(LettreSexe(champ), "F") << champ;
+}
+
+TEST(Personne, DatesOfEightBytesOrMoreAreRewritten) {
+  struct Cas {
+    std::string_view brut, texte;
+    bool valide;
+  };
+  const Cas cas[] = {
+      {"19300101", "01/01/1930", true},
+      {"193001011", "01/01/1930", true},   // bytes after the eighth ignored
+      {"19300000", "00/00/1930", true},    // digits not checked
+      {"abcdefgh", "gh/ef/abcd", true},
+      {"1930", "1930", false},
+      {"1930010", "1930010", false},
+      {"", "", false},
+  };
+  std::string texte;
+  for (const Cas& c : cas) {
+    EXPECT_EQ(ConvertitDate(c.brut, texte), c.valide) << c.brut;
+    EXPECT_EQ(texte, c.texte) << c.brut;
+  }
+}
+
+TEST(Personne, PlaceNamesAreLowerCasedThenCapitalised) {
+  struct Cas {
+    std::string_view champ, attendu;
+  };
+  const Cas cas[] = {
+      {"\xC9PINAL", "\xC9pinal"},
+      {"\xE9PINAL", "\xE9pinal"},            // a lower-case accented first letter stays so
+      {"LE PUY-EN-VELAY", "Le Puy-en-velay"},  // hyphens are kept here
+      {"ALGERIE", "Algerie"},
+      {"", ""},
+  };
+  std::string sortie;
+  for (const Cas& c : cas) {
+    ConvertitNomLieu(c.champ, sortie);
+    EXPECT_EQ(sortie, c.attendu) << c.champ;
+  }
+}
+
+TEST(Personne, ActTextAndDateErrorLinesAreExactBytes) {
+  std::string texte;
+  TexteActe("12", texte);
+  EXPECT_EQ(texte, "Acte n\xB0 12");
+  TexteActe("", texte);
+  EXPECT_EQ(texte, "Acte n\xB0 ");
+
+  EXPECT_EQ(LigneErreurDate(DateActe::Naissance, 7, "1930", "DUPONT", "Jean Pierre Marie"),
+            "Erreur date naissance ligne n\xB0 7 : 1930 de DUPONT Jean Pierre Marie");
+  EXPECT_EQ(LigneErreurDate(DateActe::Deces, 7, "", "DUPONT", "Jean Pierre Marie"),
+            Cp1252("Erreur date décès ligne n° 7 :  de DUPONT Jean Pierre Marie"));
+  EXPECT_EQ(LigneErreurDate(DateActe::Deces, 650000, "2019", "", ""),
+            Cp1252("Erreur date décès ligne n° 650000 : 2019 de  "));
+}
+
+}  // namespace
+}  // namespace obitrans

@@ -1,0 +1,132 @@
+// Loading the four reference files: line split, duplicates, odd lines, sizes
+// beyond the old fixed capacities, and missing files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "erreurs.h"
+#include "fixtures_deces.h"
+#include "resolution_lieux.h"
+#include "tables_lieux.h"
+
+namespace obitrans {
+namespace {
+
+using namespace std::string_view_literals;
+using test::DossierTemporaire;
+using test::EcritTables;
+using test::TexteFatal;
+
+TEST(TablesLieux, CommuneLinesSplitIntoFourFieldsWithTheRestAsLibelle) {
+  struct Cas {
+    std::string_view ligne, code, nom, dept, libelle;
+  };
+  const Cas cas[] = {
+      {"25056;Besan\xE7on;25;L25", "25056", "Besan\xE7on", "25", "L25"},
+      {"a;b;c;d;e;f", "a", "b", "c", "d;e;f"},
+      {"a;b;c", "a", "b", "", "c"},                     // a pass without ";" yields an empty field
+      {"sans separateur", "", "", "", "sans separateur"},
+      {"", "", "", "", ""},
+      {"\"01001\"; X ;01;", "\"01001\"", " X ", "01", ""},  // no quotes removed, no trimming
+      {"a\0;b;c;d"sv, "", "", "", "a\0;b;c;d"sv},
+  };
+  for (const Cas& c : cas) {
+    const Commune commune = DecoupeCommune(c.ligne);
+    EXPECT_EQ(commune.code, c.code) << c.ligne;
+    EXPECT_EQ(commune.nom, c.nom) << c.ligne;
+    EXPECT_EQ(commune.dept, c.dept) << c.ligne;
+    EXPECT_EQ(commune.libelle, c.libelle) << c.ligne;
+  }
+}
+
+TEST(TablesLieux, LegacyLinesSplitAtTheFirstSeparator) {
+  struct Cas {
+    std::string_view ligne, ancien, nouveau;
+  };
+  const Cas cas[] = {
+      {"20004;2A004", "20004", "2A004"},
+      {"a;b;c", "a", "b;c"},
+      {"sans", "", "sans"},   // no ";": the whole line is the replacement
+      {"", "", ""},
+      {";", "", ""},
+  };
+  for (const Cas& c : cas) {
+    const Correspondance paire = DecoupeCorrespondance(c.ligne);
+    EXPECT_EQ(paire.ancien, c.ancien) << c.ligne;
+    EXPECT_EQ(paire.nouveau, c.nouveau) << c.ligne;
+  }
+}
+
+TEST(TablesLieux, DuplicatesLastWinsForCommunesFirstForLegacyCodes) {
+  DossierTemporaire dossier;
+  EcritTables(dossier, "25056;Ancien;25;A\r\n25056;Nouveau;26;N\r\n", "20004;2A004\n20004;2B004\n",
+              "75101;75056\n75101;75999\n", "78001;78646\n78001;78000\n");
+  const TablesLieux tables = ChargeTables(dossier.DossierUtf8());
+
+  const LieuxActe lieux = ChercheCommunes(tables.communes, "25056", "25056");
+  EXPECT_EQ(lieux.nomNaissance, "Nouveau");
+  EXPECT_EQ(lieux.deptNaissance, "26");
+  EXPECT_EQ(lieux.nomDeces, "Nouveau");
+  EXPECT_EQ(lieux.deptDeces, "26");
+  EXPECT_EQ(lieux.libelleDeces, "N");
+  EXPECT_EQ(CodeCorse(tables, "20004"), "2A004");
+  EXPECT_EQ(CodeSeine(tables, "75101"), "75056");
+  EXPECT_EQ(CodeYvelines(tables, "78001"), "78646");
+}
+
+TEST(TablesLieux, EveryLineIsAnEntryIncludingEmptyOnes) {
+  DossierTemporaire dossier;
+  // An empty file and a file of one empty line both load one empty entry; a
+  // trailing line end adds none, two add an empty line.
+  EcritTables(dossier, "01001;A;01;L\r\n\r\nsans separateur\r\n", "", "\r\n", "78001;78646\r\n\r\n");
+  const TablesLieux tables = ChargeTables(dossier.DossierUtf8());
+  EXPECT_EQ(tables.communes.Taille(), 3u);
+  EXPECT_EQ(tables.corse.Taille(), 1u);
+  EXPECT_EQ(tables.seine.Taille(), 1u);
+  EXPECT_EQ(tables.yvelines.Taille(), 2u);
+
+  // The empty line and the line without ";" both carry the empty code: the later wins.
+  const Commune* vide = tables.communes.Cherche("");
+  ASSERT_NE(vide, nullptr);
+  EXPECT_EQ(vide->libelle, "sans separateur");
+  EXPECT_EQ(vide->nom, "");
+  ASSERT_NE(tables.corse.Cherche(""), nullptr);
+  EXPECT_EQ(*tables.corse.Cherche(""), "");
+}
+
+TEST(TablesLieux, FilesLongerThanTheOldCapacitiesAreFullyUsed) {
+  // The old fixed tables held 38,700 communes and 366, 81 and 692 pairs, and
+  // the Yvelines lookup never reached its 692nd slot.
+  DossierTemporaire dossier;
+  std::string communes, corse, seine, yvelines;
+  for (int k = 1; k <= 38'701; ++k) communes += "C" + std::to_string(k) + ";Nom" + std::to_string(k) + ";01;L\n";
+  for (int k = 1; k <= 367; ++k) corse += "20" + std::to_string(k) + ";2A" + std::to_string(k) + "\n";
+  for (int k = 1; k <= 82; ++k) seine += "750" + std::to_string(k) + ";S" + std::to_string(k) + "\n";
+  for (int k = 1; k <= 693; ++k) yvelines += "78" + std::to_string(k) + ";Y" + std::to_string(k) + "\n";
+  EcritTables(dossier, communes, corse, seine, yvelines);
+  const TablesLieux tables = ChargeTables(dossier.DossierUtf8());
+
+  EXPECT_EQ(tables.communes.Taille(), 38'701u);
+  EXPECT_EQ(ChercheCommunes(tables.communes, "C38701", "C38701").nomDeces, "Nom38701");
+  EXPECT_EQ(CodeCorse(tables, "20367"), "2A367");
+  EXPECT_EQ(CodeSeine(tables, "75082"), "S82");
+  EXPECT_EQ(CodeYvelines(tables, "78692"), "Y692");
+  EXPECT_EQ(CodeYvelines(tables, "78693"), "Y693");
+}
+
+TEST(TablesLieux, AMissingFileIsFatalWithItsOwnText) {
+  const char* const fichiers[] = {"dico_communes.csv", "dico_corse.csv", "dico_seine.csv", "dico_yvelines.csv"};
+  for (const char* absent : fichiers) {
+    DossierTemporaire dossier;
+    EcritTables(dossier, "01001;A;01;L");
+    std::filesystem::remove(dossier.Chemin() / absent);
+    EXPECT_EQ(TexteFatal([&] { ChargeTables(dossier.DossierUtf8()); }),
+              std::string(absent) + " absent, arrêt du programme !");
+  }
+  // With all four missing, the communes file is the first one looked for.
+  DossierTemporaire vide;
+  EXPECT_EQ(TexteFatal([&] { ChargeTables(vide.DossierUtf8()); }), "dico_communes.csv absent, arrêt du programme !");
+}
+
+}  // namespace
+}  // namespace obitrans
