@@ -1,14 +1,13 @@
 #include "octets.h"
 
 #include <charconv>
-#include <cstring>
 
 namespace obitrans {
 
 std::string_view AvantNul(std::string_view texte) {
-  const void* nul = std::memchr(texte.data(), '\0', texte.size());
-  if (nul == nullptr) return texte;
-  return texte.substr(0, static_cast<const char*>(nul) - texte.data());
+  // find() and not memchr(): an empty view may have no data at all, and
+  // memchr must never be given a null pointer, even for zero bytes.
+  return texte.substr(0, texte.find('\0'));
 }
 
 std::size_t Position(std::string_view texte, char c) {
