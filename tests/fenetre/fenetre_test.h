@@ -1,0 +1,53 @@
+// A shown window with scripted dialogs, and the deaths folders it works on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "depart_par_dpt.h"
+#include "dialogues_scriptes.h"
+#include "dossier_temporaire.h"
+
+class QPushButton;
+
+namespace obitrans::test {
+
+// The four reference files; the communes table knows 25056 and 25001.
+void EcritTables(const DossierTemporaire& dossier);
+
+// A deaths file with one record per death place code, all DUPONT Jean.
+std::filesystem::path EcritDeces(const DossierTemporaire& dossier, const std::vector<std::string>& codesDeces,
+                                 const std::string& nom = "deces-2019.csv");
+// `nbActes` records, the first `nbErreurs` dead at a place the table lacks,
+// so that each adds one error line.
+std::filesystem::path EcritDeces(const DossierTemporaire& dossier, int nbActes, int nbErreurs = 0,
+                                 const std::string& nom = "deces-2019.csv");
+
+QString CheminQt(const std::filesystem::path& chemin);
+
+class FenetreTest : public testing::Test {
+ protected:
+  FenetreTest();
+
+  // Clicks `bouton` from the event loop, as the user does, then runs
+  // `pendant` as soon as the click's handler lets events through. Gives the
+  // program's exit status when the click ended it.
+  std::optional<int> Clique(QPushButton* bouton, std::function<void()> pendant = {});
+  // A confirmed open step; `mensuel` answers the monthly question when asked.
+  void Ouvre(const std::filesystem::path& fichier, const QString& departement = {},
+             std::optional<bool> mensuel = std::nullopt);
+  // Lets the program go idle once, as it does between the user's actions.
+  static void Repos();
+
+  DossierTemporaire dossier;
+  DialoguesScriptes* dialogues;
+  std::unique_ptr<TAccueil> accueil;
+};
+
+}  // namespace obitrans::test

@@ -1,0 +1,95 @@
+// The real Qt dialogs, as the program opens them, answered from the event
+// loop once they are on screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "dialogues.h"
+#include "dossier_temporaire.h"
+
+namespace obitrans::test {
+namespace {
+
+// Runs `reponse` on the dialog once it is shown and waiting.
+template <typename Dialogue>
+void Repond(std::function<void(Dialogue*)> reponse) {
+  QTimer::singleShot(0, [reponse] {
+    auto* dialogue = qobject_cast<Dialogue*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogue, nullptr);
+    reponse(dialogue);
+  });
+}
+
+TEST(DialoguesReels, FileDialogOpensInTheGivenFolderWithoutFilterAndAcceptsANewName) {
+  DossierTemporaire dossier;
+  const QString chemin = QString::fromStdString(dossier.Chemin().string());
+  const auto ouverture = CreeOpenDialog(nullptr, chemin);
+  EXPECT_EQ(ouverture->directory().absolutePath(), chemin);
+  EXPECT_EQ(ouverture->fileMode(), QFileDialog::AnyFile);
+  EXPECT_EQ(ouverture->acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_TRUE(ouverture->windowTitle().isEmpty());
+
+  DialoguesQt dialogues(nullptr, chemin);
+  Repond<QFileDialog>([](QFileDialog* d) {
+    d->selectFile("absent.csv");
+    d->accept();
+  });
+  EXPECT_EQ(dialogues.ChoisitFichier(), chemin + "/absent.csv");
+
+  Repond<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  EXPECT_EQ(dialogues.ChoisitFichier(), std::nullopt);
+}
+
+TEST(DialoguesReels, DepartmentPromptGivesTheTextUnchangedAndEmptyOnCancel) {
+  const auto invite = CreeDialogueDepartement(nullptr);
+  EXPECT_EQ(invite->windowTitle(), "CHOIX DU DÉPARTEMENT");
+  EXPECT_EQ(invite->labelText(), "Quel département ?");
+  EXPECT_EQ(invite->textValue(), "");
+  EXPECT_EQ(invite->findChild<QLineEdit*>()->maxLength(), 255);
+
+  DialoguesQt dialogues(nullptr, QString());
+  Repond<QInputDialog>([](QInputDialog* d) {
+    d->setTextValue(" 25 ");
+    d->accept();
+  });
+  EXPECT_EQ(dialogues.DemandeDepartement(), " 25 ");
+
+  Repond<QInputDialog>([](QInputDialog* d) {
+    d->setTextValue("25");
+    d->reject();
+  });
+  EXPECT_EQ(dialogues.DemandeDepartement(), "");
+}
+
+TEST(DialoguesReels, MonthlyQuestionHasYesAndNoWithoutIcon) {
+  const auto question = CreeQuestionMensuel(nullptr);
+  EXPECT_EQ(question->windowTitle(), "Gros fichier !");
+  EXPECT_EQ(question->text(), "Voulez-vous créer les fichiers mensuels ?");
+  EXPECT_EQ(question->icon(), QMessageBox::NoIcon);
+  EXPECT_EQ(question->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+
+  DialoguesQt dialogues(nullptr, QString());
+  for (const bool oui : {true, false}) {
+    Repond<QMessageBox>([oui](QMessageBox* d) { d->button(oui ? QMessageBox::Yes : QMessageBox::No)->click(); });
+    EXPECT_EQ(dialogues.DemandeMensuel(), oui);
+  }
+}
+
+TEST(DialoguesReels, MessageShowsCaptionTextIconAndOk) {
+  DialoguesQt dialogues(nullptr, QString());
+  Repond<QMessageBox>([](QMessageBox* d) {
+    EXPECT_EQ(d->windowTitle(), "Attention !");
+    EXPECT_EQ(d->text(), "dico_corse.csv absent, arrêt du programme !");
+    EXPECT_EQ(d->icon(), QMessageBox::Critical);
+    EXPECT_EQ(d->standardButtons(), QMessageBox::Ok);
+    d->button(QMessageBox::Ok)->click();
+  });
+  dialogues.Message(QMessageBox::Critical, "Attention !", "dico_corse.csv absent, arrêt du programme !");
+}
+
+}  // namespace
+}  // namespace obitrans::test

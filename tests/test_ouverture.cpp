@@ -1,0 +1,217 @@
+// The open step without its dialogs: recognising and counting the deaths
+// file, the two questions, the first output file, and its three fatal cases.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "chemins.h"
+#include "fixtures_deces.h"
+#include "ouverture.h"
+
+namespace obitrans {
+namespace {
+
+namespace fs = std::filesystem;
+using test::DossierTemporaire;
+using test::Enregistrement;
+using test::FichierDeces;
+using test::LitTout;
+using test::ReponsesScriptees;
+using test::TexteFatal;
+
+constexpr std::string_view kPrefixe = "4-EXPORT_BASE1_PARTIE4_décès-sépultures";
+
+std::string Deces(int nbActes) {
+  std::vector<std::string> lignes(nbActes, Enregistrement({"A*B/", "1", "19300101", "", "", "", "20190101", "", "1"}));
+  return FichierDeces(lignes);
+}
+
+// The names in a folder, UTF-8.
+std::set<std::string> Contenu(const fs::path& dossier) {
+  std::set<std::string> noms;
+  for (const fs::directory_entry& entree : fs::directory_iterator(dossier))
+    noms.insert(CheminUtf8(entree.path().filename()));
+  return noms;
+}
+
+TEST(Ouverture, FillsTheContexteAndCreatesTheEmptyOutputFile) {
+  DossierTemporaire racine;
+  const fs::path dossier = racine.Chemin() / CheminNatif("Généalogie");
+  fs::create_directory(dossier);
+  const std::string chemin = CheminUtf8(racine.Ecrit("Généalogie/décès 2019.csv", Deces(3)));
+
+  Contexte contexte;
+  ReponsesScriptees reponses;
+  OuvreFichierDeces(contexte, chemin, reponses);
+
+  const std::string attendu = CheminUtf8(dossier) + char(fs::path::preferred_separator);
+  EXPECT_EQ(contexte.Dossier, attendu);
+  EXPECT_EQ(contexte.NomOrigine, "décès 2019.csv");
+  EXPECT_EQ(contexte.NomFichier, "décès 2019.csv");
+  EXPECT_EQ(contexte.NbActes, 3);
+  EXPECT_EQ(contexte.Departement, "");
+  EXPECT_FALSE(contexte.FiltreDepartement);
+  EXPECT_FALSE(contexte.Mensuel);
+  EXPECT_EQ(contexte.CheminSortie, attendu + std::string(kPrefixe) + "-décès 2019.csv");
+  EXPECT_EQ(reponses.questions, (std::vector<std::string>{"compte 3", "departement"}));
+
+  ASSERT_TRUE(contexte.PretATraiter());
+  EXPECT_TRUE(fs::is_regular_file(CheminNatif(contexte.CheminSortie)));
+  EXPECT_EQ(fs::file_size(CheminNatif(contexte.CheminSortie)), 0u);
+  // The deaths file is left at its start.
+  std::string entete;
+  ASSERT_TRUE(contexte.Entree.LitLigne(entete));
+  EXPECT_EQ(entete, test::kEnteteDeces);
+}
+
+TEST(Ouverture, CountsEveryLineAfterTheHeader) {
+  struct Cas {
+    std::string octets;
+    std::int64_t nbActes;
+  };
+  const Cas cas[] = {
+      {"nom\r\n", 0},
+      {"nom", 0},
+      {"nom\r\na\r\nb", 2},        // a last line without an end counts
+      {"nom\r\na\r\n\r\n", 2},     // two line ends at the end: one more, empty, record
+      {"nom\r\n\r\n\r\na\r\n", 3},  // empty lines are records
+      {"nom\r\na\x1A\r\nb\r\n", 1},
+  };
+  for (const Cas& c : cas) {
+    DossierTemporaire dossier;
+    const fs::path chemin = dossier.Ecrit("deces.csv", c.octets);
+    Contexte contexte;
+    ReponsesScriptees reponses;
+    OuvreFichierDeces(contexte, CheminUtf8(chemin), reponses);
+    EXPECT_EQ(contexte.NbActes, c.nbActes) << c.octets;
+  }
+}
+
+TEST(Ouverture, FatalCasesCarryTheirTextsAndStopTheStep) {
+  struct Cas {
+    const char* description;
+    std::string octets;  // of deces.csv; empty: no file
+    const char* ouvert;  // the path given, inside the folder
+    std::string texte;
+    std::vector<std::string> questions;
+  };
+  const std::string sortie = std::string(kPrefixe) + "-deces.csv";
+  const Cas cas[] = {
+      {"missing file", "", "absent.csv", "impossible d'ouvrir ce fichier insee, arrêt du programme !", {}},
+      {"a folder", "", "", "impossible d'ouvrir ce fichier insee, arrêt du programme !", {}},
+      {"header in capitals", "\"NOMPRENOM\";\"SEXE\"\r\n\"A\"\r\n", "deces.csv",
+       "Ce n'est pas un fichier décès de l'INSEE!", {}},
+      {"empty file", "", "deces.csv", "Ce n'est pas un fichier décès de l'INSEE!", {}},
+      {"output name taken by a folder", Deces(2), "deces.csv",
+       "création du fichier de sortie imosible, arrêt du programme !", {"compte 2", "departement"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.description);
+    DossierTemporaire dossier;
+    if (std::string_view(c.ouvert) == "deces.csv") dossier.Ecrit("deces.csv", c.octets);
+    if (std::string_view(c.description) == "output name taken by a folder")
+      fs::create_directory(dossier.Chemin() / CheminNatif(sortie));
+    const std::set<std::string> avant = Contenu(dossier.Chemin());
+
+    Contexte contexte;
+    ReponsesScriptees reponses;
+    EXPECT_EQ(TexteFatal([&] { OuvreFichierDeces(contexte, dossier.DossierUtf8() + c.ouvert, reponses); }), c.texte);
+    EXPECT_EQ(reponses.questions, c.questions);
+    EXPECT_EQ(Contenu(dossier.Chemin()), avant) << "a file was created";
+    EXPECT_FALSE(contexte.Entree.EstOuvert());
+    EXPECT_FALSE(contexte.Sortie.EstOuvert());
+  }
+}
+
+TEST(Ouverture, MonthlyQuestionOnlyFrom101Records) {
+  struct Cas {
+    int nbActes;
+    bool oui;
+    bool pose, mensuel;
+    std::string_view nomFichier;
+  };
+  const Cas cas[] = {
+      {100, true, false, false, "deces-2019.csv"},
+      {101, true, true, true, "deces-2019-m01.csv"},
+      {101, false, true, false, "deces-2019.csv"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nbActes);
+    DossierTemporaire dossier;
+    dossier.Ecrit("deces-2019.csv", Deces(c.nbActes));
+    Contexte contexte;
+    ReponsesScriptees reponses("", c.oui);
+    OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces-2019.csv", reponses);
+    EXPECT_EQ(std::count(reponses.questions.begin(), reponses.questions.end(), "mensuel"), c.pose ? 1 : 0);
+    EXPECT_EQ(reponses.questions.back(), c.pose ? "mensuel" : "departement");  // asked after the department
+    EXPECT_EQ(contexte.Mensuel, c.mensuel);
+    EXPECT_EQ(contexte.NomOrigine, "deces-2019.csv");
+    EXPECT_EQ(contexte.NomFichier, c.nomFichier);
+    if (c.mensuel) {
+      EXPECT_EQ(contexte.Extension, ".csv");
+    }
+    EXPECT_EQ(contexte.CheminSortie, dossier.DossierUtf8() + std::string(kPrefixe) + "-" + std::string(c.nomFichier));
+    EXPECT_TRUE(fs::exists(CheminNatif(contexte.CheminSortie)));
+  }
+}
+
+TEST(Ouverture, TheDepartmentIsUsedAsTyped) {
+  DossierTemporaire dossier;
+  dossier.Ecrit("deces.csv", Deces(1));
+  Contexte contexte;
+  ReponsesScriptees reponses(" 25 ");
+  OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses);
+  EXPECT_EQ(contexte.Departement, " 25 ");
+  EXPECT_TRUE(contexte.FiltreDepartement);
+  EXPECT_EQ(contexte.CheminSortie, dossier.DossierUtf8() + std::string(kPrefixe) + "_d 25 -deces.csv");
+  EXPECT_TRUE(fs::exists(CheminNatif(contexte.CheminSortie)));
+}
+
+TEST(Ouverture, ADepartmentThatWouldChooseAnotherFolderIsRefusedBeforeAnyFileIsCreated) {
+  using namespace std::string_literals;
+  for (const std::string& departement : {"x/y"s, "x\\y"s, "x\0y"s}) {
+    SCOPED_TRACE(departement);
+    DossierTemporaire dossier;
+    dossier.Ecrit("deces.csv", Deces(1));
+    // The folder that "x/y" would lead into exists: the path could be created.
+    const fs::path piege = dossier.Chemin() / CheminNatif(std::string(kPrefixe) + "_dx");
+    fs::create_directory(piege);
+
+    Contexte contexte;
+    ReponsesScriptees reponses(departement);
+    EXPECT_EQ(TexteFatal([&] { OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses); }),
+              "création du fichier de sortie imosible, arrêt du programme !");
+    EXPECT_TRUE(fs::is_empty(piege));
+    EXPECT_EQ(Contenu(dossier.Chemin()), (std::set<std::string>{"deces.csv", CheminUtf8(piege.filename())}));
+    EXPECT_FALSE(contexte.PretATraiter());
+  }
+}
+
+TEST(Ouverture, OpeningAgainWithoutARunReplacesTheFiles) {
+  DossierTemporaire dossier;
+  dossier.Ecrit("deces.csv", Deces(2));
+  const std::string chemin = dossier.DossierUtf8() + "deces.csv";
+  Contexte contexte;
+  ReponsesScriptees sansFiltre, filtre("25");
+  OuvreFichierDeces(contexte, chemin, sansFiltre);
+  const std::string premier = contexte.CheminSortie;
+
+  // The same output name again must not fail on account of the open file.
+  OuvreFichierDeces(contexte, chemin, sansFiltre);
+  EXPECT_EQ(contexte.CheminSortie, premier);
+  EXPECT_TRUE(contexte.PretATraiter());
+
+  OuvreFichierDeces(contexte, chemin, filtre);
+  EXPECT_TRUE(contexte.PretATraiter());
+  EXPECT_TRUE(contexte.FiltreDepartement);
+  EXPECT_EQ(LitTout(CheminNatif(premier)), "");  // the earlier output stays, empty
+  EXPECT_TRUE(fs::exists(CheminNatif(contexte.CheminSortie)));
+  std::string entete;
+  ASSERT_TRUE(contexte.Entree.LitLigne(entete));
+  EXPECT_EQ(entete, test::kEnteteDeces);
+}
+
+}  // namespace
+}  // namespace obitrans

@@ -1,0 +1,347 @@
+// Whole runs over small fixture folders: output bytes, error lines, reports,
+// the department filter, monthly parts, and runs that fail part-way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "chemins.h"
+#include "erreurs.h"
+#include "fixtures_deces.h"
+#include "ouverture.h"
+#include "traitement.h"
+
+namespace obitrans {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Cp1252;
+using test::DossierTemporaire;
+using test::EcritTables;
+using test::Enregistrement;
+using test::FichierDeces;
+using test::LitTout;
+using test::ReponsesScriptees;
+using test::TexteFatal;
+
+constexpr std::string_view kPrefixe = "4-EXPORT_BASE1_PARTIE4_décès-sépultures";
+
+// Notes every report, and what the files look like at the two last ones.
+class RapportEnregistre : public RapportTraitement {
+ public:
+  explicit RapportEnregistre(const Contexte& contexte) : contexte_(contexte) {}
+  void DebutTraitement() override { journal.push_back("debut"); }
+  void DebutActe(std::int64_t n) override { journal.push_back("acte " + std::to_string(n)); }
+  void ActeEcrit(std::int64_t n) override { journal.push_back("ecrit " + std::to_string(n)); }
+  void PartieChangee(std::string_view label) override { journal.push_back("partie " + std::string(label)); }
+  void EvenementsEnAttente() override { journal.push_back("evenements"); }
+  void ActesComptes(std::int64_t n) override {
+    journal.push_back("comptes " + std::to_string(n));
+    ouvertsAuComptage = contexte_.Entree.EstOuvert() && contexte_.Sortie.EstOuvert();
+  }
+  void FinTraitement(std::int64_t n) override {
+    journal.push_back("fin " + std::to_string(n));
+    fermesALaFin = !contexte_.Entree.EstOuvert() && !contexte_.Sortie.EstOuvert();
+    sortieALaFin = LitTout(CheminNatif(contexte_.CheminSortie));
+  }
+
+  std::vector<std::string> journal;
+  bool ouvertsAuComptage = false, fermesALaFin = false;
+  std::string sortieALaFin;
+
+ private:
+  const Contexte& contexte_;
+};
+
+// A folder with its reference tables, a deaths file opened in it, and a run.
+class Traitement : public testing::Test {
+ protected:
+  void Ouvre(std::string_view nom, const std::string& contenu, std::string departement = "", bool mensuel = false) {
+    dossier.Ecrit(nom, contenu);
+    ReponsesScriptees reponses(std::move(departement), mensuel);
+    OuvreFichierDeces(contexte, dossier.DossierUtf8() + std::string(nom), reponses);
+  }
+  std::int64_t Lance() { return Traite(contexte, tables, erreurs, rapport); }
+  std::string Sortie(std::string_view nom) const {
+    return LitTout(dossier.Chemin() / CheminNatif(std::string(kPrefixe) + std::string(nom)));
+  }
+
+  DossierTemporaire dossier;
+  Contexte contexte;
+  std::optional<TablesLieux> tables;
+  ListeErreurs erreurs;
+  RapportEnregistre rapport{contexte};
+};
+
+constexpr std::string_view kCommunes =
+    "25056;Besançon;25;L25\r\n"
+    "25462;Pontarlier;25;L25\r\n"
+    "01053;Bourg-en-Bresse;01;L01\r\n"
+    "99352;Alger;99;Algerie\r\n";
+
+void EcritCommunes(const DossierTemporaire& dossier) { EcritTables(dossier, Cp1252(kCommunes)); }
+
+// An import line from its fields 2 to 15 (UTF-8, "§" included) and its record number.
+std::string Ligne(std::string_view champs2a15, int numero) {
+  return Cp1252("NIMEGUEV3_BASE;§" + std::string(champs2a15) + "; ;;;;;;;;;;;;;;;;;;;;;;" + std::to_string(numero) +
+                ";\r\n");
+}
+
+// Four records: two ordinary ones, one with every fault, one with a ";" in a field.
+const std::vector<std::string> kQuatreActes = {
+    Enregistrement({"DUPONT*JEAN-PIERRE/", "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "12"}),
+    Enregistrement({"MARTIN*MARIE LOUISE/", "2", "19250315", "99352", "ALGER", "ALGERIE", "20190220", "01053", "A7"}),
+    Enregistrement({"DURAND*PAUL/", "1", "1930", "12345", "RODEZ", "", "", "99999", "3"}),
+    Enregistrement({"L'HOMME*JEAN;LUC/", "1", "19400101", "25462", "PONTARLIER", "", "20191231", "25462", "4"}),
+};
+
+std::vector<std::string> LignesDesQuatreActes(std::string_view nom) {
+  const std::string n(nom);
+  return {
+      Ligne("25056;Besançon;25;L25;D;05/01/2019;;" + n + ";Acte n° 12;DUPONT;Jean Pierre;Besançon (25);01/01/1930;M", 1),
+      Ligne("01053;Bourg-en-Bresse;01;L01;D;20/02/2019;;" + n +
+                ";Acte n° A7;MARTIN;Marie Louise;Alger (Algerie);15/03/1925;F", 2),
+      Ligne("00000;Inconnue;00;Inconnu;D;;;" + n + ";Acte n° 3 (99999);DURAND;Paul;Inconnue (00);1930;M", 3),
+      Ligne("25462;Pontarlier;25;L25;D;31/12/2019;;" + n + ";Acte n° 4;L'HOMME;Jean:luc;Pontarlier (25);01/01/1940;M",
+            4),
+  };
+}
+
+TEST_F(Traitement, PlainRunWritesEveryRecordAndListsItsErrors) {
+  EcritCommunes(dossier);
+  Ouvre("deces-2019.csv", FichierDeces(kQuatreActes));
+  EXPECT_EQ(Lance(), 3);
+
+  const std::vector<std::string> lignes = LignesDesQuatreActes("deces-2019.csv");
+  EXPECT_EQ(Sortie("-deces-2019.csv"), lignes[0] + lignes[1] + lignes[2] + lignes[3]);
+  const ListeErreurs attendues = {
+      Cp1252("Erreur date naissance ligne n° 3 : 1930 de DURAND Paul"),
+      Cp1252("Erreur date décès ligne n° 3 :  de DURAND Paul"),
+      Cp1252("Code commune de décès, ligne n° 3 : 99999 de DURAND Paul"),
+  };
+  EXPECT_EQ(erreurs, attendues);
+  EXPECT_FALSE(contexte.PretATraiter());
+}
+
+TEST_F(Traitement, DepartmentFilterWritesRecordsBornOrDeadThere) {
+  EcritCommunes(dossier);
+  // Birth and death places: 25/01, 01/25, 01/01, unknown/unknown.
+  const std::vector<std::string> actes = {
+      Enregistrement({"A*UN/", "1", "19300101", "25056", "", "", "20190101", "01053", "1"}),
+      Enregistrement({"B*DEUX/", "1", "19300101", "01053", "", "", "20190101", "25462", "2"}),
+      Enregistrement({"C*TROIS/", "1", "19300101", "01053", "", "", "20190101", "01053", "3"}),
+      Enregistrement({"D*QUATRE/", "1", "19300101", "99998", "", "", "20190101", "99999", "4"}),
+  };
+  const std::string nom = "décès-2019.csv";
+  const std::string nom1252 = "d\xE9" "c\xE8s-2019.csv";
+  const std::vector<std::string> lignes = {
+      Ligne("01053;Bourg-en-Bresse;01;L01;D;01/01/2019;;" + nom + ";Acte n° 1;A;Un;Besançon (25);01/01/1930;M", 1),
+      Ligne("25462;Pontarlier;25;L25;D;01/01/2019;;" + nom + ";Acte n° 2;B;Deux;Bourg-en-Bresse (01);01/01/1930;M", 2),
+      Ligne("01053;Bourg-en-Bresse;01;L01;D;01/01/2019;;" + nom + ";Acte n° 3;C;Trois;Bourg-en-Bresse (01);01/01/1930;M",
+            3),
+      Ligne("00000;Inconnue;00;Inconnu;D;01/01/2019;;" + nom + ";Acte n° 4 (99999);D;Quatre;Inconnue (00);01/01/1930;M",
+            4),
+  };
+  ASSERT_NE(lignes[0].find(nom1252), std::string::npos);  // the file name is written in Windows-1252
+
+  const std::map<std::string, std::vector<int>> ecrits = {
+      {"25", {1, 2}}, {"01", {1, 2, 3}}, {"00", {4}}, {" 25 ", {}}, {"2", {}}};
+  for (const auto& [departement, numeros] : ecrits) {
+    SCOPED_TRACE("department [" + departement + "]");
+    erreurs.clear();
+    Ouvre(nom, FichierDeces(actes), departement);
+    // Filtered out or not, record 4 reports its unknown death place.
+    EXPECT_EQ(Lance(), 1);
+    EXPECT_EQ(erreurs.size(), 1u);
+    std::string attendu;
+    for (int n : numeros) attendu += lignes[n - 1];
+    EXPECT_EQ(Sortie("_d" + departement + "-" + nom), attendu);
+  }
+}
+
+TEST_F(Traitement, ReportsComeInTheirOrder) {
+  EcritCommunes(dossier);
+  const std::vector<std::string> actes = {
+      Enregistrement({"A*UN/", "1", "19300101", "25056", "", "", "20190101", "25056", "1"}),
+      Enregistrement({"B*DEUX/", "1", "19300101", "01053", "", "", "20190101", "01053", "2"}),
+      Enregistrement({"C*TROIS/", "1", "1930", "25056", "", "", "2019", "99999", "3"}),
+  };
+  Ouvre("deces.csv", FichierDeces(actes), "25");
+  EXPECT_EQ(Lance(), 3);
+  const std::vector<std::string> attendu = {
+      "debut",
+      "acte 1", "ecrit 1", "evenements",
+      "acte 2", "evenements",  // filtered out: nothing written
+      "acte 3", "ecrit 3", "evenements",
+      "comptes 3", "fin 3",
+  };
+  EXPECT_EQ(rapport.journal, attendu);
+  EXPECT_TRUE(rapport.ouvertsAuComptage);
+  EXPECT_TRUE(rapport.fermesALaFin);
+  EXPECT_EQ(rapport.sortieALaFin.size(), fs::file_size(CheminNatif(contexte.CheminSortie)));
+  EXPECT_EQ(std::count(rapport.sortieALaFin.begin(), rapport.sortieALaFin.end(), '\n'), 2);
+}
+
+TEST_F(Traitement, HeaderOnlyFileWritesNothing) {
+  EcritCommunes(dossier);
+  Ouvre("deces.csv", FichierDeces({}));
+  EXPECT_EQ(Lance(), 0);
+  EXPECT_EQ(Sortie("-deces.csv"), "");
+  EXPECT_EQ(rapport.journal, (std::vector<std::string>{"debut", "comptes 0", "fin 0"}));
+  EXPECT_TRUE(rapport.fermesALaFin);
+}
+
+// Records whose death codes are chosen to exercise the monthly switch rule;
+// 150 records, so a part must hold more than 150 div 15 = 10 records before
+// the next can start. Birth places are unknown; the code's first two digits
+// give the department.
+std::string CodeDeces(int n) {
+  auto code = [](int departement, int commune) {
+    const std::string d = std::to_string(departement), c = std::to_string(commune);
+    return std::string(2 - d.size(), '0') + d + std::string(3 - c.size(), '0') + c;
+  };
+  if (n == 5) return code(1, 1);    // smaller, but only the 5th record of part 1
+  if (n == 11) return code(1, 1);   // the earliest record that can open part 2
+  if (n == 30) return "88888";      // unknown: "00000" never switches
+  if (n == 32) return "99200";
+  if (n == 33) return "99100";      // smaller, but from 99000 up: no switch
+  if (n == 34) return code(1, 34);  // opens part 3
+  if (n == 44) return code(1, 36);  // smaller, but only the 11th record of part 3
+  if (n == 45) return code(1, 1);   // opens part 4 as its 12th record
+  if (n == 61) return code(25, 50);
+  if (n >= 62 && n <= 72) return code(25, n - 61);  // part 5, all filtered out
+  if (n >= 73) return code(1, n - 72);               // part 6
+  return code(1, n + 1);
+}
+
+std::string LigneMensuelle(int n, std::string_view dateNaissance = "01/01/1930") {
+  const std::string code = CodeDeces(n);
+  return Ligne(code + ";Commune" + code + ";" + code.substr(0, 2) + ";L;D;01/01/2019;;deces.csv;Acte n° " +
+                   std::to_string(n) + ";NOM;Prenom;Inconnue (00);" + std::string(dateNaissance) + ";M",
+               n);
+}
+
+TEST_F(Traitement, MonthlyRunSwitchesPartsByTheRule) {
+  std::string communes;
+  for (int n = 1; n <= 150; ++n) {
+    const std::string code = CodeDeces(n);
+    if (code != "88888") communes += code + ";Commune" + code + ";" + code.substr(0, 2) + ";L\n";
+  }
+  EcritTables(dossier, communes);
+  std::vector<std::string> actes;
+  for (int n = 1; n <= 150; ++n)
+    actes.push_back(Enregistrement({"NOM*PRENOM/", "1", "19300101", "", "", "", "20190101", CodeDeces(n),
+                                    std::to_string(n)}));
+  Ouvre("deces.csv", FichierDeces(actes), "01", true);
+  ASSERT_TRUE(contexte.Mensuel);
+  EXPECT_EQ(Lance(), 1);  // record 30's unknown place
+
+  // Parts by record numbers; only department 01 is written, so part 5 stays empty.
+  const std::vector<std::pair<int, int>> parties = {{1, 10}, {11, 33}, {34, 44}, {45, 61}, {62, 72}, {73, 150}};
+  for (std::size_t j = 0; j < parties.size(); ++j) {
+    std::string attendu;
+    for (int n = parties[j].first; n <= parties[j].second; ++n)
+      if (CodeDeces(n).starts_with("01")) attendu += LigneMensuelle(n);
+    const std::string nom = "_d01-deces-m0" + std::to_string(j + 1) + ".csv";
+    SCOPED_TRACE(nom);
+    EXPECT_EQ(Sortie(nom), attendu);
+  }
+  EXPECT_TRUE(Sortie("_d01-deces-m05.csv").empty());
+  EXPECT_FALSE(fs::exists(dossier.Chemin() / CheminNatif(std::string(kPrefixe) + "_d01-deces-m07.csv")));
+
+  // Each part is reported by the record that opens it, before that record is written.
+  std::vector<std::string> changements;
+  for (std::size_t k = 1; k < rapport.journal.size(); ++k)
+    if (rapport.journal[k].starts_with("partie")) changements.push_back(rapport.journal[k - 1] + " " + rapport.journal[k]);
+  EXPECT_EQ(changements, (std::vector<std::string>{"acte 11 partie m02", "acte 34 partie m03", "acte 45 partie m04",
+                                                   "acte 62 partie m05", "acte 73 partie m06"}));
+  EXPECT_EQ(contexte.CheminSortie, dossier.DossierUtf8() + std::string(kPrefixe) + "_d01-deces-m06.csv");
+}
+
+TEST_F(Traitement, AFileThatShrankAfterTheCountReadsEmptyRecords) {
+  EcritCommunes(dossier);
+  const std::vector<std::string> actes(5, kQuatreActes[0]);
+  Ouvre("deces.csv", FichierDeces(actes));
+  dossier.Ecrit("deces.csv", FichierDeces({kQuatreActes[0], kQuatreActes[1], kQuatreActes[3]}));
+  EXPECT_EQ(Lance(), 6);
+
+  const std::vector<std::string> lignes = LignesDesQuatreActes("deces.csv");
+  const std::string vide = "00000;Inconnue;00;Inconnu;D;;;deces.csv;Acte n°  (00000);;;Inconnue (00);;F";
+  EXPECT_EQ(Sortie("-deces.csv"), lignes[0] + lignes[1] + Ligne(
+      "25462;Pontarlier;25;L25;D;31/12/2019;;deces.csv;Acte n° 4;L'HOMME;Jean:luc;Pontarlier (25);01/01/1940;M", 3) +
+      Ligne(vide, 4) + Ligne(vide, 5));
+  EXPECT_EQ(erreurs[0], Cp1252("Erreur date naissance ligne n° 4 :  de  "));
+  EXPECT_EQ(erreurs[2], Cp1252("Code commune de décès, ligne n° 4 : 00000 de  "));
+  EXPECT_EQ(rapport.journal[rapport.journal.size() - 2], "comptes 5");
+}
+
+TEST_F(Traitement, LinesAddedAfterTheCountAreNotRead) {
+  EcritCommunes(dossier);
+  Ouvre("deces.csv", FichierDeces({kQuatreActes[0]}));
+  dossier.Ecrit("deces.csv", FichierDeces({kQuatreActes[0], kQuatreActes[1]}));
+  EXPECT_EQ(Lance(), 0);
+  EXPECT_EQ(Sortie("-deces.csv"), LignesDesQuatreActes("deces.csv")[0]);
+}
+
+TEST_F(Traitement, APartFileThatCannotBeCreatedEndsTheRunWithCompleteLines) {
+  std::string communes;
+  for (int n = 1; n <= 150; ++n) communes += CodeDeces(n) + ";Commune" + CodeDeces(n) + ";" + CodeDeces(n).substr(0, 2) + ";L\n";
+  EcritTables(dossier, communes);
+  std::vector<std::string> actes;
+  for (int n = 1; n <= 150; ++n)
+    actes.push_back(Enregistrement({"NOM*PRENOM/", "1", n == 3 ? "1930" : "19300101", "", "", "", "20190101",
+                                    CodeDeces(n), std::to_string(n)}));
+  fs::create_directory(dossier.Chemin() / CheminNatif(std::string(kPrefixe) + "-deces-m02.csv"));
+  Ouvre("deces.csv", FichierDeces(actes), "", true);
+
+  EXPECT_THROW(Lance(), ErreurFichier);
+  EXPECT_FALSE(contexte.Entree.EstOuvert());
+  EXPECT_FALSE(contexte.Sortie.EstOuvert());
+  std::string partie1;
+  for (int n = 1; n <= 10; ++n) partie1 += LigneMensuelle(n, n == 3 ? "1930" : "01/01/1930");
+  EXPECT_EQ(Sortie("-deces-m01.csv"), partie1);
+  EXPECT_EQ(erreurs.size(), 1u);  // the lines found so far stay
+  EXPECT_EQ(rapport.journal.back(), "acte 11");
+}
+
+TEST_F(Traitement, AWriteFailureIsAnErreurFichierNeverASuccess) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  EcritCommunes(dossier);
+  Ouvre("deces.csv", FichierDeces(kQuatreActes));
+  ASSERT_TRUE(contexte.Sortie.Cree("/dev/full"));  // a full disk
+  EXPECT_THROW(Lance(), ErreurFichier);
+  EXPECT_FALSE(contexte.Entree.EstOuvert());
+  EXPECT_FALSE(contexte.Sortie.EstOuvert());
+  EXPECT_EQ(std::count(rapport.journal.begin(), rapport.journal.end(), "fin 3"), 0);
+}
+
+TEST_F(Traitement, TablesAreLoadedOnceFromTheFirstRunsFolder) {
+  EcritCommunes(dossier);
+  Ouvre("deces.csv", FichierDeces({kQuatreActes[0]}));
+  Lance();
+  ASSERT_TRUE(tables.has_value());
+
+  // Another folder without reference files: the loaded tables serve.
+  DossierTemporaire autre;
+  autre.Ecrit("deces.csv", FichierDeces({kQuatreActes[0]}));
+  ReponsesScriptees reponses;
+  OuvreFichierDeces(contexte, autre.DossierUtf8() + "deces.csv", reponses);
+  EXPECT_EQ(Lance(), 0);
+  EXPECT_EQ(LitTout(CheminNatif(contexte.CheminSortie)), LignesDesQuatreActes("deces.csv")[0]);
+}
+
+TEST_F(Traitement, AMissingReferenceFileIsFatalAndLeavesTheOutputEmpty) {
+  EcritCommunes(dossier);
+  fs::remove(dossier.Chemin() / "dico_seine.csv");
+  Ouvre("deces.csv", FichierDeces(kQuatreActes));
+  EXPECT_EQ(TexteFatal([&] { Lance(); }), "dico_seine.csv absent, arrêt du programme !");
+  EXPECT_FALSE(tables.has_value());
+  EXPECT_TRUE(rapport.journal.empty());
+  contexte = Contexte();  // the program ends
+  EXPECT_EQ(Sortie("-deces.csv"), "");
+}
+
+}  // namespace
+}  // namespace obitrans
