@@ -9,9 +9,9 @@ The deaths file is UTF-8 with CR LF line ends: a header line, then one line
 per death with nine double-quoted fields, sorted by death month and then by
 death place code. It holds what real files hold now and then: a few malformed
 lines, dates too short to convert, places missing from the tables, births
-abroad with their country, and legacy place codes (20xxx for Corsica, 750xx
-for the old Seine, 78xxx for the old Seine-et-Oise) that the legacy tables
-turn into current codes. The tables are Windows-1252, one entry a line.
+abroad with their country, and legacy birth place codes (20xxx for Corsica,
+750xx for the old Seine, 78xxx for the old Seine-et-Oise) that the legacy
+tables turn into current codes. The tables are Windows-1252, one entry a line.
 """
 
 import argparse
@@ -176,8 +176,9 @@ def code_commune(dept, numero):
 
 
 def genere_communes(gen, nb_communes, nb_pays):
-    """Lines (code, nom, dept, libelle) of the communes table, in code order,
-    the countries last. The libelle is the department's invented name."""
+    """Lines (code, nom, dept, libelle) of the communes table, department by
+    department, the countries last. The libelle is the department's invented
+    name."""
     nombre = nombre_par_departement(gen, nb_communes - nb_pays)
     numeros = numeros_communes(gen, nombre)
     communes = []
@@ -242,6 +243,7 @@ class Lieux:
         # Codes that a legacy table turns into another one.
         self.anciens = [ancien for table in correspondances for ancien, nouveau in table if ancien != nouveau]
         self.connus = {c[0] for c in communes}
+        self.metropole = [d for d in DEPARTEMENTS if len(d) == 2]
 
     def commune(self):
         i = bisect.bisect_left(self.cumul, self.rng.random() * self.cumul[-1])
@@ -250,7 +252,7 @@ class Lieux:
     def inconnu(self):
         """A well-formed code that the communes table lacks."""
         while True:
-            code = f"{self.rng.choice(DEPARTEMENTS[:-7])}{self.rng.randint(1, 999):03d}"
+            code = f"{self.rng.choice(self.metropole)}{self.rng.randint(1, 999):03d}"
             if code not in self.connus and not code.startswith(("20", "750", "78")):
                 return code
 
@@ -262,7 +264,7 @@ def naissance(gen, lieux, annee_deces):
     date = gen.date(annee_deces - age)
     tirage = r.random()
     if tirage < 0.004:
-        date = date[:8 - r.choice((2, 4, 8))]  # too short to convert
+        date = date[:r.choice((0, 4, 6))]  # too short to convert
     elif tirage < 0.01:
         date = date[:4] + r.choice(("0000", date[4:6] + "00"))  # month or day unknown
     tirage = r.random()
@@ -280,18 +282,18 @@ def naissance(gen, lieux, annee_deces):
 
 
 def deces(gen, lieux, annee, mois):
-    """(date, code) of a death in `mois`."""
+    """(date, code) of a death in `mois`. Deaths of the year carry current
+    codes: a legacy code would break the sort order that monthly parts
+    follow."""
     r = gen.rng
     date = gen.date(annee, mois)
     if r.random() < 0.0002:
-        date = date[:r.choice((0, 4, 6))]
+        date = date[:r.choice((0, 4, 6))]  # too short to convert
     tirage = r.random()
     if tirage < 0.004:
         return date, r.choice(lieux.pays)[0]
     if tirage < 0.0045:
         return date, lieux.inconnu()
-    if tirage < 0.0050:
-        return date, r.choice(lieux.anciens)
     return date, lieux.commune()[0]
 
 
