@@ -28,6 +28,11 @@ void EcritTables(const DossierTemporaire& dossier, std::string_view communes, st
   dossier.Ecrit("dico_yvelines.csv", yvelines);
 }
 
+std::string LigneAttendue(std::string_view champs2a15, int numero) {
+  return Cp1252("NIMEGUEV3_BASE;§" + std::string(champs2a15) + "; ;;;;;;;;;;;;;;;;;;;;;;" + std::to_string(numero) +
+                ";\r\n");
+}
+
 std::string Cp1252(std::string_view utf8) { return Utf8VersWindows1252(utf8); }
 
 }  // namespace obitrans::test

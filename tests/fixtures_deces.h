@@ -28,6 +28,10 @@ std::string FichierDeces(const std::vector<std::string>& enregistrements);
 void EcritTables(const DossierTemporaire& dossier, std::string_view communes, std::string_view corse = "",
                  std::string_view seine = "", std::string_view yvelines = "");
 
+// An import line with its CR LF, from its fields 2 to 15 (UTF-8, "§"
+// included) and its record number, in Windows-1252 bytes.
+std::string LigneAttendue(std::string_view champs2a15, int numero);
+
 // UTF-8 text as the Windows-1252 bytes the program writes ("é" is 0xE9).
 std::string Cp1252(std::string_view utf8);
 

@@ -22,6 +22,7 @@ using test::DossierTemporaire;
 using test::EcritTables;
 using test::Enregistrement;
 using test::FichierDeces;
+using test::LigneAttendue;
 using test::LitTout;
 using test::ReponsesScriptees;
 using test::TexteFatal;
@@ -83,12 +84,6 @@ constexpr std::string_view kCommunes =
 
 void EcritCommunes(const DossierTemporaire& dossier) { EcritTables(dossier, Cp1252(kCommunes)); }
 
-// An import line from its fields 2 to 15 (UTF-8, "§" included) and its record number.
-std::string Ligne(std::string_view champs2a15, int numero) {
-  return Cp1252("NIMEGUEV3_BASE;§" + std::string(champs2a15) + "; ;;;;;;;;;;;;;;;;;;;;;;" + std::to_string(numero) +
-                ";\r\n");
-}
-
 // Four records: two ordinary ones, one with every fault, one with a ";" in a field.
 const std::vector<std::string> kQuatreActes = {
     Enregistrement({"DUPONT*JEAN-PIERRE/", "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "12"}),
@@ -100,11 +95,11 @@ const std::vector<std::string> kQuatreActes = {
 std::vector<std::string> LignesDesQuatreActes(std::string_view nom) {
   const std::string n(nom);
   return {
-      Ligne("25056;Besançon;25;L25;D;05/01/2019;;" + n + ";Acte n° 12;DUPONT;Jean Pierre;Besançon (25);01/01/1930;M", 1),
-      Ligne("01053;Bourg-en-Bresse;01;L01;D;20/02/2019;;" + n +
+      LigneAttendue("25056;Besançon;25;L25;D;05/01/2019;;" + n + ";Acte n° 12;DUPONT;Jean Pierre;Besançon (25);01/01/1930;M", 1),
+      LigneAttendue("01053;Bourg-en-Bresse;01;L01;D;20/02/2019;;" + n +
                 ";Acte n° A7;MARTIN;Marie Louise;Alger (Algerie);15/03/1925;F", 2),
-      Ligne("00000;Inconnue;00;Inconnu;D;;;" + n + ";Acte n° 3 (99999);DURAND;Paul;Inconnue (00);1930;M", 3),
-      Ligne("25462;Pontarlier;25;L25;D;31/12/2019;;" + n + ";Acte n° 4;L'HOMME;Jean:luc;Pontarlier (25);01/01/1940;M",
+      LigneAttendue("00000;Inconnue;00;Inconnu;D;;;" + n + ";Acte n° 3 (99999);DURAND;Paul;Inconnue (00);1930;M", 3),
+      LigneAttendue("25462;Pontarlier;25;L25;D;31/12/2019;;" + n + ";Acte n° 4;L'HOMME;Jean:luc;Pontarlier (25);01/01/1940;M",
             4),
   };
 }
@@ -137,11 +132,11 @@ TEST_F(Traitement, DepartmentFilterWritesRecordsBornOrDeadThere) {
   const std::string nom = "décès-2019.csv";
   const std::string nom1252 = "d\xE9" "c\xE8s-2019.csv";
   const std::vector<std::string> lignes = {
-      Ligne("01053;Bourg-en-Bresse;01;L01;D;01/01/2019;;" + nom + ";Acte n° 1;A;Un;Besançon (25);01/01/1930;M", 1),
-      Ligne("25462;Pontarlier;25;L25;D;01/01/2019;;" + nom + ";Acte n° 2;B;Deux;Bourg-en-Bresse (01);01/01/1930;M", 2),
-      Ligne("01053;Bourg-en-Bresse;01;L01;D;01/01/2019;;" + nom + ";Acte n° 3;C;Trois;Bourg-en-Bresse (01);01/01/1930;M",
+      LigneAttendue("01053;Bourg-en-Bresse;01;L01;D;01/01/2019;;" + nom + ";Acte n° 1;A;Un;Besançon (25);01/01/1930;M", 1),
+      LigneAttendue("25462;Pontarlier;25;L25;D;01/01/2019;;" + nom + ";Acte n° 2;B;Deux;Bourg-en-Bresse (01);01/01/1930;M", 2),
+      LigneAttendue("01053;Bourg-en-Bresse;01;L01;D;01/01/2019;;" + nom + ";Acte n° 3;C;Trois;Bourg-en-Bresse (01);01/01/1930;M",
             3),
-      Ligne("00000;Inconnue;00;Inconnu;D;01/01/2019;;" + nom + ";Acte n° 4 (99999);D;Quatre;Inconnue (00);01/01/1930;M",
+      LigneAttendue("00000;Inconnue;00;Inconnu;D;01/01/2019;;" + nom + ";Acte n° 4 (99999);D;Quatre;Inconnue (00);01/01/1930;M",
             4),
   };
   ASSERT_NE(lignes[0].find(nom1252), std::string::npos);  // the file name is written in Windows-1252
@@ -218,7 +213,7 @@ std::string CodeDeces(int n) {
 
 std::string LigneMensuelle(int n, std::string_view dateNaissance = "01/01/1930") {
   const std::string code = CodeDeces(n);
-  return Ligne(code + ";Commune" + code + ";" + code.substr(0, 2) + ";L;D;01/01/2019;;deces.csv;Acte n° " +
+  return LigneAttendue(code + ";Commune" + code + ";" + code.substr(0, 2) + ";L;D;01/01/2019;;deces.csv;Acte n° " +
                    std::to_string(n) + ";NOM;Prenom;Inconnue (00);" + std::string(dateNaissance) + ";M",
                n);
 }
@@ -269,9 +264,9 @@ TEST_F(Traitement, AFileThatShrankAfterTheCountReadsEmptyRecords) {
 
   const std::vector<std::string> lignes = LignesDesQuatreActes("deces.csv");
   const std::string vide = "00000;Inconnue;00;Inconnu;D;;;deces.csv;Acte n°  (00000);;;Inconnue (00);;F";
-  EXPECT_EQ(Sortie("-deces.csv"), lignes[0] + lignes[1] + Ligne(
+  EXPECT_EQ(Sortie("-deces.csv"), lignes[0] + lignes[1] + LigneAttendue(
       "25462;Pontarlier;25;L25;D;31/12/2019;;deces.csv;Acte n° 4;L'HOMME;Jean:luc;Pontarlier (25);01/01/1940;M", 3) +
-      Ligne(vide, 4) + Ligne(vide, 5));
+      LigneAttendue(vide, 4) + LigneAttendue(vide, 5));
   EXPECT_EQ(erreurs[0], Cp1252("Erreur date naissance ligne n° 4 :  de  "));
   EXPECT_EQ(erreurs[2], Cp1252("Code commune de décès, ligne n° 4 : 00000 de  "));
   EXPECT_EQ(rapport.journal[rapport.journal.size() - 2], "comptes 5");
