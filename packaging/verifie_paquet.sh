@@ -45,5 +45,5 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$racine/usr/share/applications/obitrans.desktop"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$racine/usr/share/metainfo/fr.obitrans.obitrans.metainfo.xml"
+  appstreamcli validate-tree --no-net "$racine"
 fi
