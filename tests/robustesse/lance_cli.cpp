@@ -1,0 +1,63 @@
+#include "lance_cli.h"
+
+#include <csignal>
+#include <cstdio>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace obitrans::test {
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::string LitEtFerme(std::FILE* fichier) {
+  std::string contenu;
+  std::rewind(fichier);
+  char bloc[4096];
+  for (std::size_t lus; (lus = std::fread(bloc, 1, sizeof bloc, fichier)) > 0;) contenu.append(bloc, lus);
+  std::fclose(fichier);
+  return contenu;
+}
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void Execute(const std::vector<char*>& argv, const Lancement& lancement, int sortie, int journal) {
+  if (dup2(sortie, STDOUT_FILENO) < 0 || dup2(journal, STDERR_FILENO) < 0) _exit(127);
+  if (lancement.sansPrivileges && geteuid() == 0 &&
+      (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+    _exit(kUtilisateurImpossible);
+  if (lancement.tailleFichierMax > 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    const rlimit limite{lancement.tailleFichierMax, lancement.tailleFichierMax};
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(127);
+  }
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+ResultatCli LanceCli(const std::vector<std::string>& arguments, const Lancement& lancement) {
+  std::vector<char*> argv{const_cast<char*>(OBITRANS_CLI)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  std::FILE* sortie = std::tmpfile();
+  std::FILE* journal = std::tmpfile();
+  ResultatCli resultat;
+  if (sortie == nullptr || journal == nullptr) return resultat;
+  std::fflush(nullptr);
+  const pid_t enfant = fork();
+  if (enfant == 0) Execute(argv, lancement, fileno(sortie), fileno(journal));
+  int etat = 0;
+  if (enfant > 0 && waitpid(enfant, &etat, 0) == enfant && WIFEXITED(etat)) resultat.statut = WEXITSTATUS(etat);
+  resultat.sortie = LitEtFerme(sortie);
+  resultat.journal = LitEtFerme(journal);
+  return resultat;
+}
+
+bool ResumeDeSucces(std::string_view journal) { return journal.find(" lignes écrites, ") != std::string_view::npos; }
+
+}  // namespace obitrans::test

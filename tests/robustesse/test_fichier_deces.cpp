@@ -1,0 +1,142 @@
+// Deaths files the program must survive: unusable ones stop it with their
+// message and nothing written; odd but readable ones convert to whole lines.
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+
+#include "dossier_deces.h"
+#include "lance_cli.h"
+#include "lignes_entieres.h"
+
+namespace obitrans::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPasOuvrable = "impossible d'ouvrir ce fichier insee, arrêt du programme !";
+constexpr std::string_view kPasDeces = "Ce n'est pas un fichier décès de l'INSEE!";
+
+std::string OctetsAleatoires(std::size_t taille, unsigned graine) {
+  std::mt19937 alea(graine);
+  std::string octets(taille, '\0');
+  for (char& c : octets) c = static_cast<char>(alea() & 0xFF);
+  return octets;
+}
+
+struct CasFatal {
+  const char* nom;
+  void (*prepare)(const DossierTemporaire&);
+  std::string_view message;
+  friend void PrintTo(const CasFatal& cas, std::ostream* flux) { *flux << cas.nom; }
+};
+
+class FichierDecesInutilisable : public DossierDeces, public ::testing::WithParamInterface<CasFatal> {};
+
+TEST_P(FichierDecesInutilisable, StopsWithItsMessageAndWritesNothing) {
+  EcritTablesSimples();
+  GetParam().prepare(dossier);
+  const auto avant = std::distance(fs::directory_iterator(dossier.Chemin()), {});
+
+  const ResultatCli resultat = LanceCli({CheminDeces()});
+  EXPECT_EQ(resultat.statut, 2);
+  EXPECT_NE(resultat.journal.find(GetParam().message), std::string::npos) << resultat.journal;
+  EXPECT_FALSE(fs::exists(CheminSortie()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier.Chemin()), {}), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FichierDecesInutilisable,
+    ::testing::Values(
+        CasFatal{"Absent", [](const DossierTemporaire&) {}, kPasOuvrable},
+        CasFatal{"UnDossier", [](const DossierTemporaire& d) { fs::create_directory(d.Chemin() / "deces.csv"); },
+                 kPasOuvrable},
+        CasFatal{"Vide", [](const DossierTemporaire& d) { d.Ecrit("deces.csv", ""); }, kPasDeces},
+        CasFatal{"Un0x1ASeul", [](const DossierTemporaire& d) { d.Ecrit("deces.csv", "\x1A"); }, kPasDeces},
+        // The search for "nom" stops at the first NUL of the header line.
+        CasFatal{"NulAvantNom",
+                 [](const DossierTemporaire& d) { d.Ecrit("deces.csv", std::string("x\0nom\r\n", 7)); }, kPasDeces},
+        CasFatal{"OctetsAleatoires",
+                 [](const DossierTemporaire& d) { d.Ecrit("deces.csv", OctetsAleatoires(1 << 16, 11)); }, kPasDeces}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(DossierDeces, AnUnreadableDeathsFileStopsWithItsMessage) {
+  EcritTablesSimples();
+  EcritDeces(FichierDeces({Acte(1)}));
+  fs::permissions(CheminDeces(), fs::perms::none);
+
+  const ResultatCli resultat = LanceCli({CheminDeces()}, {.sansPrivileges = true});
+  if (resultat.statut == kUtilisateurImpossible) GTEST_SKIP() << "cannot run as nobody here";
+  EXPECT_EQ(resultat.statut, 2);
+  EXPECT_NE(resultat.journal.find(kPasOuvrable), std::string::npos) << resultat.journal;
+  EXPECT_FALSE(fs::exists(CheminSortie()));
+}
+
+// Random bytes and NULs after a good header line are records like any
+// other: each gives one whole line.
+TEST_F(DossierDeces, BinaryRecordsGiveWholeLines) {
+  EcritTablesSimples();
+  std::string contenu = FichierDeces({Acte(1)});
+  contenu += OctetsAleatoires(1 << 18, 7);
+  contenu += std::string(1000, '\0') + std::string("\n\0\0;\0\"\n", 7) + Acte(3);
+  EcritDeces(contenu);
+
+  const ResultatCli resultat = LanceCli({CheminDeces()});
+  ASSERT_EQ(resultat.statut, 0) << resultat.journal;
+  std::int64_t lignes = 0;
+  EXPECT_TRUE(LignesEntieres(LitTout(CheminSortie()), lignes));
+  EXPECT_GT(lignes, 1);
+  const std::string nombre = std::to_string(lignes);
+  EXPECT_NE(resultat.journal.find(nombre + " actes, " + nombre + " lignes écrites"), std::string::npos)
+      << resultat.journal;
+}
+
+struct FinDeFichier {
+  const char* nom;
+  std::string (*contenu)();  // built when the test runs: one case is 50 MB
+  std::int64_t lignes;
+  friend void PrintTo(const FinDeFichier& cas, std::ostream* flux) { *flux << cas.nom; }
+};
+
+class FinsDeFichier : public DossierDeces, public ::testing::WithParamInterface<FinDeFichier> {};
+
+TEST_P(FinsDeFichier, CountAndConvertTheLinesBeforeTheEnd) {
+  EcritTablesSimples();
+  EcritDeces(GetParam().contenu());
+
+  const ResultatCli resultat = LanceCli({CheminDeces()});
+  ASSERT_EQ(resultat.statut, 0) << resultat.journal;
+  std::int64_t lignes = -1;
+  EXPECT_TRUE(LignesEntieres(LitTout(CheminSortie()), lignes));
+  EXPECT_EQ(lignes, GetParam().lignes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FinsDeFichier,
+    ::testing::Values(
+        FinDeFichier{"EnteteSansFinDeLigne", [] { return std::string(kEnteteDeces); }, 0},
+        FinDeFichier{"DernierActeSansFinDeLigne", [] { return std::string(kEnteteDeces) + "\r\n" + Acte(1); }, 1},
+        FinDeFichier{"ToutApres0x1AIgnore",
+                     [] { return std::string(kEnteteDeces) + "\n" + Acte(1) + "\r\n\x1A" + Acte(2) + "\r\n"; }, 1},
+        FinDeFichier{"EnteteDe50Mo", [] { return std::string(50 << 20, 'x') + "nom"; }, 0}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// One record of 50 MB: its line is written whole.
+TEST_F(DossierDeces, AFiftyMegabyteRecordIsOneWholeLine) {
+  EcritTablesSimples();
+  std::string prenoms = "DUPONT*";
+  while (prenoms.size() < (50u << 20)) prenoms += "JEAN-PIERRE ";
+  prenoms += '/';
+  EcritDeces(FichierDeces({Enregistrement({prenoms, "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "1"})}));
+
+  const ResultatCli resultat = LanceCli({CheminDeces()});
+  ASSERT_EQ(resultat.statut, 0) << resultat.journal;
+  const std::string sortie = LitTout(CheminSortie());
+  std::int64_t lignes = 0;
+  EXPECT_TRUE(LignesEntieres(sortie, lignes));
+  EXPECT_EQ(lignes, 1);
+  EXPECT_GT(sortie.size(), 50u << 20);
+  EXPECT_NE(sortie.find(";DUPONT;Jean Pierre Jean Pierre "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace obitrans::test
