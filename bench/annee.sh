@@ -28,11 +28,11 @@ ecart() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 minimum() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 taille_mo() { awk -v o="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", o / 1048576 }'; }
 
-# Sets temps_cli, temps_plancher (best of $essais, seconds), rss_mo and the
-# file sizes for the deaths file in folder $1.
+# Sets temps_cli, cpu_cli, temps_plancher (best of $essais, seconds), rss_mo
+# and the file sizes for the deaths file in folder $1.
 mesure() {
   local dossier=$1 entree="$1/deces-2019.csv" sortie t0 t1
-  temps_cli="" temps_plancher="" rss_ko=0
+  temps_cli="" cpu_cli="" temps_plancher="" rss_ko=0
   for ((essai = 1; essai <= essais; essai++)); do
     rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_* "$dossier/copie"
     t0=$EPOCHREALTIME
@@ -43,6 +43,7 @@ mesure() {
     fi
     t1=$EPOCHREALTIME
     temps_cli=$(minimum "$temps_cli" "$(ecart "$t0" "$t1")")
+    cpu_cli=$(minimum "$cpu_cli" "$(awk '/(User|System) time/ { s += $NF } END { print s }' "$dossier/time.txt")")
     rss_ko=$(awk -v m="$rss_ko" '/Maximum resident set size/ { print ($NF > m) ? $NF : m }' "$dossier/time.txt")
 
     sortie=$(ls "$dossier"/4-EXPORT_BASE1_PARTIE4_*)
@@ -68,19 +69,21 @@ for cas in demi annee; do
   echo "Timing (best of $essais)" >&2
   mesure "$travail/$cas"
   res[$cas,actes]=$actes res[$cas,entree]=$entree_mo res[$cas,sortie]=$sortie_mo
-  res[$cas,erreurs]=$lignes_erreur res[$cas,cli]=$temps_cli res[$cas,plancher]=$temps_plancher
+  res[$cas,erreurs]=$lignes_erreur res[$cas,cli]=$temps_cli res[$cas,cpu]=$cpu_cli res[$cas,plancher]=$temps_plancher
   res[$cas,rapport]=$(awk -v c="$temps_cli" -v p="$temps_plancher" 'BEGIN { printf "%.2f", c / p }')
   res[$cas,rss]=$rss_mo
 done
 
 ligne() { printf '%-28s %12s %12s\n' "$1" "${res[demi,$2]}" "${res[annee,$2]}"; }
 echo
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (a busy machine slows the conversion more than the floor)"
 printf '%-28s %12s %12s\n' "" "half year" "year"
 ligne "records" actes
 ligne "deaths file (MB)" entree
 ligne "output file (MB)" sortie
 ligne "error lines" erreurs
 ligne "obitrans-cli (s)" cli
+ligne "obitrans-cli CPU (s)" cpu
 ligne "I/O floor (s)" plancher
 ligne "ratio (target <= 3)" rapport
 ligne "peak RSS (MB, target < 64)" rss
