@@ -171,6 +171,7 @@ void TAccueil::CreeControles() {
   PanneauAide = new QLabel;
   PanneauAide->setFixedWidth(kLargeurPanneauAide);
   PanneauCredit = new QLabel(kCredit);
+  PanneauCredit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // clipped in a narrow window
   BarreEtat->addWidget(PanneauAide);
   BarreEtat->addWidget(PanneauCredit, 1);
   setStatusBar(BarreEtat);

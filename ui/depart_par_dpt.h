@@ -60,6 +60,8 @@ class TAccueil : public QMainWindow {
   bool TablesChargees() const { return tables_.has_value(); }
   const ListeErreurs& Erreurs() const { return erreurs_; }
   bool TraitementEnCours() const { return enCours_; }
+  // A fatal message or Quitte has asked the program to end.
+  bool FinDemandee() const { return termine_; }
 
   void BoutonOuvreClick();
   void BoutonTraiteClick();

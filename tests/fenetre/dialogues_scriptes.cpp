@@ -12,7 +12,7 @@ T Suivante(std::deque<T>& reponses, const char* dialogue, T parDefaut) {
     ADD_FAILURE() << "unexpected dialog: " << dialogue;
     return parDefaut;
   }
-  T reponse = std::move(reponses.front());
+  const T reponse = reponses.front();
   reponses.pop_front();
   return reponse;
 }

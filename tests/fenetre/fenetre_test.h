@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
+#include <QString>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +18,14 @@
 #include "dossier_temporaire.h"
 
 class QPushButton;
+
+// Failure messages show texts as they read.
+inline void PrintTo(const QString& texte, std::ostream* flux) { *flux << '"' << texte.toStdString() << '"'; }
+inline void PrintTo(const QRect& r, std::ostream* flux) {
+  *flux << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
+inline void PrintTo(const QPoint& p, std::ostream* flux) { *flux << p.x() << ',' << p.y(); }
+inline void PrintTo(const QSize& s, std::ostream* flux) { *flux << s.width() << 'x' << s.height(); }
 
 namespace obitrans::test {
 

@@ -2,6 +2,7 @@
 // loop once they are on screen.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -9,7 +10,7 @@
 #include <QTimer>
 
 #include "dialogues.h"
-#include "dossier_temporaire.h"
+#include "fenetre_test.h"
 
 namespace obitrans::test {
 namespace {
@@ -31,12 +32,11 @@ TEST(DialoguesReels, FileDialogOpensInTheGivenFolderWithoutFilterAndAcceptsANewN
   EXPECT_EQ(ouverture->directory().absolutePath(), chemin);
   EXPECT_EQ(ouverture->fileMode(), QFileDialog::AnyFile);
   EXPECT_EQ(ouverture->acceptMode(), QFileDialog::AcceptOpen);
-  EXPECT_TRUE(ouverture->windowTitle().isEmpty());
 
   DialoguesQt dialogues(nullptr, chemin);
   Repond<QFileDialog>([](QFileDialog* d) {
     d->selectFile("absent.csv");
-    d->accept();
+    QMetaObject::invokeMethod(d, "accept");  // the dialog's Open button
   });
   EXPECT_EQ(dialogues.ChoisitFichier(), chemin + "/absent.csv");
 

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,11 +81,12 @@ TEST_F(Disposition, ResizingMovesNothingButTheStatusBarAndASmallWindowScrolls) {
   EXPECT_EQ(accueil->BarreEtat->geometry(), QRect(0, 500 - 19, 800, 19));
   EXPECT_FALSE(accueil->Defilement->horizontalScrollBar()->isVisible());
 
-  accueil->resize(300, 120);
+  // The status bar's first panel keeps its 290 pixels.
+  accueil->resize(340, 120);
   QApplication::processEvents();
   EXPECT_TRUE(accueil->Defilement->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(accueil->Defilement->verticalScrollBar()->isVisible());
-  EXPECT_EQ(accueil->BarreEtat->geometry(), QRect(0, 120 - 19, 300, 19));
+  EXPECT_EQ(accueil->BarreEtat->geometry(), QRect(0, 120 - 19, 340, 19));
 }
 
 TEST_F(Disposition, FocusStartsInTheMemoAndTabFollowsTheFieldsButtonsTakeNone) {
@@ -132,8 +134,9 @@ TEST_F(Disposition, LooksOfLabelsFieldsMemoAndErrorBox) {
   EXPECT_TRUE(a.Commentaire->isReadOnly());
   EXPECT_EQ(a.Commentaire->palette().color(QPalette::Inactive, QPalette::Highlight),
             a.Commentaire->palette().color(QPalette::Active, QPalette::Highlight));
-  if (QFontDatabase::hasFamily("Comic Neue") && !QFontDatabase::hasFamily("Comic Sans MS"))
+  if (QFontDatabase::hasFamily("Comic Neue") && !QFontDatabase::hasFamily("Comic Sans MS")) {
     EXPECT_EQ(QFontInfo(a.BoutonOuvre->font()).family(), "Comic Neue");
+  }
 }
 
 TEST_F(Disposition, StatusBarShowsTheHintUnderTheMouseOrOfItsNearestParent) {
@@ -141,6 +144,7 @@ TEST_F(Disposition, StatusBarShowsTheHintUnderTheMouseOrOfItsNearestParent) {
     QWidget* controle;
     QString aide;
   };
+  accueil->move(0, 0);  // whole on the offscreen screen
   const TAccueil& a = *accueil;
   const Cas cas[] = {
       {a.LabelFile, "Obitrans"},
