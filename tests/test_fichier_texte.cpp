@@ -46,6 +46,8 @@ struct CasLecture {
   std::vector<std::string> lignes;
 };
 
+void PrintTo(const CasLecture& cas, std::ostream* flux) { *flux << cas.nom; }
+
 std::vector<CasLecture> CasDeLecture() {
   const std::string a(kMio - 1, 'a');
   return {
