@@ -80,6 +80,8 @@ struct CasFatal {
   std::vector<std::string> journal;
 };
 
+void PrintTo(const CasFatal& cas, std::ostream* flux) { *flux << cas.nom; }
+
 class OuvertureFatale : public FenetreTest, public testing::WithParamInterface<CasFatal> {};
 
 TEST_P(OuvertureFatale, ShowsAttentionThenEndsTheProgramAskingNothingMore) {
