@@ -81,10 +81,10 @@ PRENOMS_FEMMES = [
 # Deaths are a little more frequent in winter.
 POIDS_MOIS = [1.12, 1.05, 1.0, 0.95, 0.93, 0.9, 0.92, 0.9, 0.9, 0.97, 1.0, 1.1]
 
-# Default sizes of the legacy tables for a 38,000-line communes table; they
-# shrink with smaller tables.
 COMMUNES_DEFAUT = 38000
 COMMUNES_MAX = 50000  # three-digit commune numbers leave room for this many
+# Legacy pairs beside a table of COMMUNES_DEFAUT lines (fewer for a smaller
+# one): old Seine codes, and old Seine-et-Oise codes no longer in use.
 SEINE_DEFAUT = 81
 YVELINES_ANCIENS_DEFAUT = 316
 
