@@ -66,7 +66,8 @@ class TAccueil : public QMainWindow {
   void BoutonOuvreClick();
   void BoutonTraiteClick();
   void BoutonQuiteClick();
-  // Puts the hint of the control under the mouse into panel 0.
+  // Puts the hint of the control under the mouse into panel 0. A control's
+  // hint is its tool-tip; one without takes that of its nearest parent.
   void AfficheAide();
 
  protected:

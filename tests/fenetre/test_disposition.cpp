@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include "apparence.h"
 #include "fenetre_test.h"
@@ -160,6 +162,11 @@ TEST_F(Disposition, StatusBarShowsTheHintUnderTheMouseOrOfItsNearestParent) {
     Repos();
     EXPECT_EQ(a.PanneauAide->text(), c.aide) << c.controle->metaObject()->className();
   }
+  // The tool-tip of a label is its window's hint, too.
+  const QPoint surLabel = a.LabelLine->rect().center();
+  QHelpEvent bulle(QEvent::ToolTip, surLabel, a.LabelLine->mapToGlobal(surLabel));
+  QApplication::sendEvent(a.LabelLine, &bulle);
+  EXPECT_EQ(QToolTip::text(), "Obitrans");
   EXPECT_THAT(a.Logo->toolTip().toStdString(), testing::HasSubstr("Obitrans"));
   EXPECT_THAT(a.PanneauCredit->text().toStdString(), testing::HasSubstr("Obitrans"));
 
