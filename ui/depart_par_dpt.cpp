@@ -138,6 +138,7 @@ void TAccueil::CreeControles() {
   Commentaire->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Commentaire->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Colore(Commentaire, QPalette::Base, palette().color(QPalette::Button));
+  Colore(Commentaire, QPalette::Text, palette().color(QPalette::WindowText));
   // The selection stays visible when the box loses the focus, for copying.
   QPalette palette = Commentaire->palette();
   palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
