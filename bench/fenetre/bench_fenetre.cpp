@@ -1,14 +1,19 @@
 // A deaths file converted through the window (open step and run, on the
 // offscreen platform, the dialogs answered at once) against the same file
-// converted by obitrans-cli. Target: the window within 1.3 x obitrans-cli.
+// converted by obitrans-cli. Target: the window within 1.3 x obitrans-cli in
+// processor time, which a busy machine disturbs far less than the wall-clock
+// time printed beside it.
 //
 //   bench_fenetre DOSSIER [ESSAIS]
 //
 // DOSSIER holds deces-2019.csv and the four tables (bench/genere_deces.py
 // makes them); each time is the best of ESSAIS runs (3 by default). The
 // outputs are written into DOSSIER and replaced at each run.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,32 +52,60 @@ void EffaceSorties(const fs::path& dossier) {
     if (entree.path().filename().string().starts_with("4-EXPORT_BASE1_PARTIE4_")) fs::remove(entree.path());
 }
 
-double Secondes(Horloge::duration duree) { return std::chrono::duration<double>(duree).count(); }
+struct Mesure {
+  double horloge = 1e9;    // wall-clock seconds
+  double processeur = 1e9;  // user and system seconds
 
-double ParLigneDeCommande(const fs::path& fichier) {
-  const std::string commande = "\"" OBITRANS_CLI "\" \"" + fichier.string() + "\" > /dev/null 2> /dev/null";
-  const auto debut = Horloge::now();
-  if (std::system(commande.c_str()) != 0) {
-    std::cerr << "obitrans-cli failed on " << fichier << '\n';
-    std::exit(EXIT_FAILURE);
+  void GardeMeilleure(const Mesure& autre) {
+    horloge = std::min(horloge, autre.horloge);
+    processeur = std::min(processeur, autre.processeur);
   }
-  return Secondes(Horloge::now() - debut);
+};
+
+double Processeur(int qui) {
+  rusage usage{};
+  getrusage(qui, &usage);
+  auto secondes = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return secondes(usage.ru_utime) + secondes(usage.ru_stime);
+}
+
+// Times `action`, with the processor time of `qui` (RUSAGE_SELF or RUSAGE_CHILDREN).
+template <typename Action>
+Mesure Chronometre(int qui, Action action) {
+  const double processeurAvant = Processeur(qui);
+  const auto debut = Horloge::now();
+  action();
+  return {std::chrono::duration<double>(Horloge::now() - debut).count(), Processeur(qui) - processeurAvant};
+}
+
+Mesure ParLigneDeCommande(const fs::path& fichier) {
+  const std::string commande = "\"" OBITRANS_CLI "\" \"" + fichier.string() + "\" > /dev/null 2> /dev/null";
+  return Chronometre(RUSAGE_CHILDREN, [&] {
+    if (std::system(commande.c_str()) != 0) {
+      std::cerr << "obitrans-cli failed on " << fichier << '\n';
+      std::exit(EXIT_FAILURE);
+    }
+  });
 }
 
 // Ouvre then Traite, clicked from the event loop of a shown window.
-double ParLaFenetre(const fs::path& fichier) {
+Mesure ParLaFenetre(const fs::path& fichier) {
   obitrans::TAccueil accueil(std::make_unique<ReponsesImmediates>(QString::fromStdString(fichier.string())));
   accueil.show();
-  Horloge::duration duree{};
+  Mesure mesure;
   QTimer::singleShot(0, &accueil, [&] {
-    const auto debut = Horloge::now();
-    accueil.BoutonOuvreClick();
-    accueil.BoutonTraiteClick();
-    duree = Horloge::now() - debut;
+    mesure = Chronometre(RUSAGE_SELF, [&] {
+      accueil.BoutonOuvreClick();
+      accueil.BoutonTraiteClick();
+    });
     QCoreApplication::exit(0);
   });
   QApplication::exec();
-  return Secondes(duree);
+  return mesure;
+}
+
+void Affiche(const char* nom, const Mesure& mesure) {
+  std::cout << nom << mesure.processeur << " s processor, " << mesure.horloge << " s wall-clock\n";
 }
 
 }  // namespace
@@ -88,17 +121,19 @@ int main(int argc, char** argv) {
   const fs::path fichier = dossier / "deces-2019.csv";
   const int essais = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
-  double cli = 1e9, fenetre = 1e9;
+  Mesure cli, fenetre;
   for (int essai = 0; essai < essais; ++essai) {
     EffaceSorties(dossier);
-    cli = std::min(cli, ParLigneDeCommande(fichier));
+    cli.GardeMeilleure(ParLigneDeCommande(fichier));
     EffaceSorties(dossier);
-    fenetre = std::min(fenetre, ParLaFenetre(fichier));
+    fenetre.GardeMeilleure(ParLaFenetre(fichier));
   }
-  const double rapport = fenetre / cli;
-  std::cout << "file: " << fichier.string() << " (best of " << essais << ")\n"
-            << "obitrans-cli:        " << cli << " s\n"
-            << "window (offscreen):  " << fenetre << " s\n"
-            << "ratio (target <= " << kCible << "): " << rapport << (rapport <= kCible ? "  ok\n" : "  TOO SLOW\n");
+  const double rapport = fenetre.processeur / cli.processeur;
+  std::cout << "file: " << fichier.string() << " (best of " << essais << ")\n";
+  Affiche("obitrans-cli:        ", cli);
+  Affiche("window (offscreen):  ", fenetre);
+  std::cout << "wall-clock ratio: " << fenetre.horloge / cli.horloge << '\n'
+            << "processor ratio (target <= " << kCible << "): " << rapport
+            << (rapport <= kCible ? "  ok\n" : "  TOO SLOW\n");
   return rapport <= kCible ? EXIT_SUCCESS : EXIT_FAILURE;
 }
