@@ -6,7 +6,9 @@
 
 namespace obitrans {
 
-inline constexpr int kLongueurDepartement = 255;
+namespace {
+constexpr int kLongueurDepartement = 255;
+}  // namespace
 
 DialoguesQt::DialoguesQt(QWidget* parent, const QString& dossierInitial)
     : parent_(parent), OpenDialog(CreeOpenDialog(parent, dossierInitial)) {}
