@@ -33,10 +33,10 @@ void OuvrePartie(Contexte& contexte, int partie, RapportTraitement& rapport) {
 
 std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, ListeErreurs& erreurs,
                     RapportTraitement& rapport) {
-  if (!tables) tables = ChargeTables(contexte.Dossier);
   const std::size_t erreursAvant = erreurs.size();
-  rapport.DebutTraitement();
   try {
+    if (!tables) tables = ChargeTables(contexte.Dossier);
+    rapport.DebutTraitement();
     LecteurTexte& entree = contexte.Entree;
     const std::string nomOrigine = Utf8VersWindows1252(contexte.NomOrigine);
     const std::string departement = Utf8VersWindows1252(contexte.Departement);
