@@ -52,7 +52,7 @@ for cible in lecteur_texte acte lignes_references traitement; do
        -artifact_prefix="$fuzz/trouvailles/$cible-" "$fuzz/corpus/$cible" "fuzz/corpus/$cible" >"$journal" 2>&1 &&
      ! grep -q "SUMMARY: .*Sanitizer" "$journal"; then
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$journal")
-    couverture=$(grep -E "^#[0-9]+ +DONE" "$journal" | grep -oE "cov: [0-9]+ ft: [0-9]+ corp: [^ ]+")
+    couverture=$(grep -E "^#[0-9]+[[:space:]]+DONE" "$journal" | grep -oE "cov: [0-9]+ ft: [0-9]+ corp: [^ ]+" || true)
     echo "fuzz_$cible: $executions executions, $couverture"
   else
     echo "fuzz_$cible FAILED (input kept in $fuzz/trouvailles/):"
