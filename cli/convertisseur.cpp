@@ -100,6 +100,12 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
     }
   }
   sortie << std::flush;
+  // The error lines are part of the result: losing them (standard output
+  // sent to a full disk) is a failure, never a success.
+  if (!sortie && statut == kSucces) {
+    journal << "Écriture impossible de la liste des erreurs\n";
+    statut = kEchecFichier;
+  }
   return statut;
 }
 
