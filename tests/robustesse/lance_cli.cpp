@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,7 +25,8 @@ std::string LitEtFerme(std::FILE* fichier) {
 
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void Execute(const std::vector<char*>& argv, const Lancement& lancement, int sortie, int journal) {
-  if (dup2(sortie, STDOUT_FILENO) < 0 || dup2(journal, STDERR_FILENO) < 0) _exit(127);
+  if (lancement.sortieVers != nullptr) sortie = open(lancement.sortieVers, O_WRONLY);
+  if (sortie < 0 || dup2(sortie, STDOUT_FILENO) < 0 || dup2(journal, STDERR_FILENO) < 0) _exit(127);
   if (lancement.sansPrivileges && geteuid() == 0 &&
       (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
     _exit(kUtilisateurImpossible);

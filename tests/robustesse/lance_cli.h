@@ -11,7 +11,7 @@ namespace obitrans::test {
 
 struct ResultatCli {
   int statut = -1;      // exit status; -1 when the program did not exit by itself
-  std::string sortie;   // standard output: the error lines
+  std::string sortie;   // standard output: the error lines (unless sent elsewhere)
   std::string journal;  // standard error: messages and summaries
 };
 
@@ -22,6 +22,8 @@ struct Lancement {
   // Largest file the program may write (RLIMIT_FSIZE), 0 for no limit: the
   // program sees a write past it fail as on a full disk.
   std::uint64_t tailleFichierMax = 0;
+  // Where standard output goes instead of being kept, when given.
+  const char* sortieVers = nullptr;
 };
 
 // The status when the child could not become "nobody" (no right to here).

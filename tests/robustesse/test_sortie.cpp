@@ -50,6 +50,19 @@ TEST_F(DossierDeces, ADepartmentWithAPathSeparatorIsRefused) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier.Chemin()), {}), avant);
 }
 
+// The error lines go to standard output; when they cannot be written there,
+// the run is not a success.
+TEST_F(DossierDeces, AnErrorListThatCannotBeWrittenIsAFailure) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  EcritTables(dossier, "");  // every death place unknown: one error line a record
+  EcritDeces(FichierDeces({Acte(1), Acte(2)}));
+
+  const ResultatCli resultat = LanceCli({CheminDeces()}, {.sortieVers = "/dev/full"});
+  EXPECT_EQ(resultat.statut, 1);
+  EXPECT_NE(resultat.journal.find("Écriture impossible de la liste des erreurs"), std::string::npos)
+      << resultat.journal;
+}
+
 // A 1 MiB file system mounted for the test; root only, and only where
 // mounting is allowed.
 class PetitSystemeDeFichiers {
