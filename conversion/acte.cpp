@@ -7,25 +7,30 @@ namespace obitrans {
 bool EstEnteteDeces(std::string_view premiereLigne) { return Position(premiereLigne, "nom") != 0; }
 
 void NettoieLigne(std::string_view ligne, std::string& sortie) {
-  sortie.clear();
   // Both passes at once: the first pass only turns ";" into ":", never into a
   // quote, so the byte before a ";" can be read from the original line.
+  sortie.resize(ligne.size());
+  char* o = sortie.data();
   for (std::size_t k = 0; k < ligne.size(); ++k) {
     const char c = ligne[k];
     if (c == '"') continue;
-    sortie += (c == ';' && k > 0 && ligne[k - 1] != '"') ? ':' : c;
+    *o++ = (c == ';' && k > 0 && ligne[k - 1] != '"') ? ':' : c;
   }
+  sortie.resize(static_cast<std::size_t>(o - sortie.data()));
 }
 
 ChampsActe DecoupeChamps(std::string_view ligne) {
   ChampsActe champs;
-  std::string_view reste = ligne;
+  // A ";" after the first NUL is never found: search only before it.
+  const std::string_view cherchable = AvantNul(ligne);
+  std::size_t debut = 0;
   for (std::string_view& champ : champs.champ) {
-    const std::size_t p = Position(reste, ';');
-    champ = p == 0 ? std::string_view() : reste.substr(0, p - 1);
-    if (p != 0) reste.remove_prefix(p);
+    const std::size_t p = cherchable.find(';', debut);
+    if (p == std::string_view::npos) continue;  // empty field, the rest stays
+    champ = ligne.substr(debut, p - debut);
+    debut = p + 1;
   }
-  champs.champ[8] = reste;
+  champs.champ[8] = ligne.substr(debut);
   return champs;
 }
 

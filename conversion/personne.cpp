@@ -10,9 +10,11 @@ namespace {
 // leave spaces, line ends and quotes where they are.
 template <typename Lecture>
 void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
-  sortie.clear();
   texte = AvantNul(texte);
   const std::size_t n = texte.size();
+  sortie.resize(n);  // words and single spaces never outgrow the text
+  char* const debutSortie = sortie.data();
+  char* o = debutSortie;
   std::size_t pos = 0;
   while (pos < n) {
     while (pos < n && (texte[pos] == '\r' || texte[pos] == '\n')) ++pos;
@@ -29,12 +31,13 @@ void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
       }
     }
     if (pos > debut) {
-      if (!sortie.empty()) sortie += ' ';
-      sortie += MajusculeAscii(lit(texte[debut]));
-      for (std::size_t k = debut + 1; k < pos; ++k) sortie += lit(texte[k]);
+      if (o != debutSortie) *o++ = ' ';
+      *o++ = MajusculeAscii(lit(texte[debut]));
+      for (std::size_t k = debut + 1; k < pos; ++k) *o++ = lit(texte[k]);
     }
     ++pos;  // past the byte that ended the word
   }
+  sortie.resize(static_cast<std::size_t>(o - debutSortie));
 }
 
 }  // namespace

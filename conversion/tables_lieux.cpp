@@ -7,24 +7,36 @@
 
 namespace obitrans {
 
+namespace {
+
+// How the index reads the code of entry `p`.
+template <typename Entree>
+auto CodeDe(const std::vector<Entree>& entrees, std::string Entree::*code) {
+  return [&entrees, code](std::uint32_t p) -> std::string_view { return entrees[p].*code; };
+}
+
+}  // namespace
+
 void TableCommunes::Ajoute(Commune commune) {
-  index_.insert_or_assign(commune.code, entrees_.size());
+  const auto position = static_cast<std::uint32_t>(entrees_.size());
   entrees_.push_back(std::move(commune));
+  index_.Ajoute(entrees_.back().code, position, true, CodeDe(entrees_, &Commune::code));
 }
 
 const Commune* TableCommunes::Cherche(std::string_view code) const {
-  const auto trouve = index_.find(code);
-  return trouve == index_.end() ? nullptr : &entrees_[trouve->second];
+  const std::uint32_t p = index_.Cherche(code, CodeDe(entrees_, &Commune::code));
+  return p == IndexCodes::kAbsent ? nullptr : &entrees_[p];
 }
 
 void TableCorrespondances::Ajoute(Correspondance paire) {
-  index_.try_emplace(paire.ancien, entrees_.size());
+  const auto position = static_cast<std::uint32_t>(entrees_.size());
   entrees_.push_back(std::move(paire));
+  index_.Ajoute(entrees_.back().ancien, position, false, CodeDe(entrees_, &Correspondance::ancien));
 }
 
 const std::string* TableCorrespondances::Cherche(std::string_view code) const {
-  const auto trouve = index_.find(code);
-  return trouve == index_.end() ? nullptr : &entrees_[trouve->second].nouveau;
+  const std::uint32_t p = index_.Cherche(code, CodeDe(entrees_, &Correspondance::ancien));
+  return p == IndexCodes::kAbsent ? nullptr : &entrees_[p].nouveau;
 }
 
 namespace {

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include "index_codes.h"
 
 namespace obitrans {
 
@@ -19,13 +19,6 @@ struct Commune {
 struct Correspondance {
   std::string ancien, nouveau;
 };
-
-// Hashing that lets a string_view look up a std::string key.
-struct HachageTexte {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view texte) const { return std::hash<std::string_view>()(texte); }
-};
-using IndexCodes = std::unordered_map<std::string, std::size_t, HachageTexte, std::equal_to<>>;
 
 // Every line of dico_communes.csv; when several carry one code, the last wins.
 class TableCommunes {
