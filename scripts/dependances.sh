@@ -7,6 +7,7 @@ paquets=(
   libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
   fonts-comic-neue
   dpkg-dev file desktop-file-utils appstream
+  clang libclang-rt-14-dev
 )
 manquants=()
 for p in "${paquets[@]}"; do
