@@ -1,7 +1,6 @@
 // Where the output cannot go: a read-only folder, a department code that
 // would lead elsewhere, a disk that fills during the run. The program says
 // so, keeps only whole lines, and never reports success.
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <sys/mount.h>
@@ -32,20 +31,23 @@ TEST_F(DossierDeces, AReadOnlyFolderStopsWithItsMessage) {
 }
 
 // The department code is part of the output file's name; with a "/" it
-// would choose the folder. Both folders it could reach exist here.
+// would choose the folder. Both folders it could reach exist here: the one
+// named after the prefix, and another beside the deaths file.
 TEST_F(DossierDeces, ADepartmentWithAPathSeparatorIsRefused) {
   EcritTablesSimples();
   EcritDeces(FichierDeces({Acte(1)}));
   const std::string prefixe = CheminSortieInitial("", "", "");
-  fs::create_directory(dossier.Chemin() / CheminNatif(prefixe.substr(0, prefixe.size() - 1) + "_d"));
+  const fs::path dossierPrefixe = dossier.Chemin() / CheminNatif(prefixe.substr(0, prefixe.size() - 1) + "_d");
+  fs::create_directory(dossierPrefixe);
   fs::create_directory(dossier.Chemin() / "ailleurs");
   const auto avant = std::distance(fs::directory_iterator(dossier.Chemin()), {});
 
-  for (const std::string departement : {"/../ailleurs/x", "25/"}) {
+  for (const char* departement : {"/x", "/../ailleurs/x"}) {
     const ResultatCli resultat = LanceCli({"--departement", departement, CheminDeces()});
     EXPECT_EQ(resultat.statut, 2) << departement;
     EXPECT_NE(resultat.journal.find(kSortieImpossible), std::string::npos) << resultat.journal;
   }
+  EXPECT_TRUE(fs::is_empty(dossierPrefixe));
   EXPECT_TRUE(fs::is_empty(dossier.Chemin() / "ailleurs"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier.Chemin()), {}), avant);
 }
