@@ -35,7 +35,7 @@ void EcritTables() {
   EcritFichier(DossierFuzz() / "dico_yvelines.csv", "78646;78646\n78001;25056\n");
 }
 
-// The first input byte holds the user's answers and the form of the file.
+// The user's answers to the open step, taken from the first input byte.
 struct Reponses : QuestionsOuverture {
   std::string departement;
   bool mensuel = false;
