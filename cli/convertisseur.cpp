@@ -1,6 +1,7 @@
 #include "convertisseur.h"
 
 #include <map>
+#include <new>
 #include <optional>
 
 #include "erreurs.h"
@@ -92,10 +93,13 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
       sortie << std::flush;
       journal << e.what() << '\n';
       return kErreurFatale;
-    } catch (const ErreurFichier& e) {
+    } catch (const std::exception& e) {
+      // A failed file (a read, a write, memory exhausted by a line that never
+      // ends): its error lines so far, its reason, and on to the next file.
       for (const std::string& ligne : erreurs) sortie << Windows1252VersUtf8(ligne) << '\n';
       sortie << std::flush;
-      journal << fichier << " : " << e.what() << '\n';
+      const bool memoire = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+      journal << fichier << " : " << (memoire ? "mémoire insuffisante" : e.what()) << '\n';
       statut = kEchecFichier;
     }
   }

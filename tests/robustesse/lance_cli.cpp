@@ -35,6 +35,10 @@ std::string LitEtFerme(std::FILE* fichier) {
     const rlimit limite{lancement.tailleFichierMax, lancement.tailleFichierMax};
     if (setrlimit(RLIMIT_FSIZE, &limite) != 0) _exit(127);
   }
+  if (lancement.memoireMax > 0) {
+    const rlimit limite{lancement.memoireMax, lancement.memoireMax};
+    if (setrlimit(RLIMIT_AS, &limite) != 0) _exit(127);
+  }
   execv(argv[0], argv.data());
   _exit(127);
 }

@@ -22,6 +22,8 @@ struct Lancement {
   // Largest file the program may write (RLIMIT_FSIZE), 0 for no limit: the
   // program sees a write past it fail as on a full disk.
   std::uint64_t tailleFichierMax = 0;
+  // Largest address space of the program (RLIMIT_AS), 0 for no limit.
+  std::uint64_t memoireMax = 0;
   // Where standard output goes instead of being kept, when given.
   const char* sortieVers = nullptr;
 };

@@ -138,5 +138,18 @@ TEST_F(DossierDeces, AFiftyMegabyteRecordIsOneWholeLine) {
   EXPECT_NE(sortie.find(";DUPONT;Jean Pierre Jean Pierre "), std::string::npos);
 }
 
+// A line that never ends fills memory: the file fails with a message, the
+// program does not abort. (Sanitizers reserve more address space than any
+// limit that would let this test run quickly.)
+TEST(LigneSansFin, ExhaustedMemoryIsAFailureWithItsMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
+#else
+  const ResultatCli resultat = LanceCli({"/dev/zero"}, {.memoireMax = 512ull << 20});
+  EXPECT_EQ(resultat.statut, 1);
+  EXPECT_NE(resultat.journal.find("/dev/zero : mémoire insuffisante"), std::string::npos) << resultat.journal;
+#endif
+}
+
 }  // namespace
 }  // namespace obitrans::test
