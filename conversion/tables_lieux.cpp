@@ -15,32 +15,6 @@ auto CodeDe(const std::vector<Entree>& entrees, std::string Entree::*code) {
   return [&entrees, code](std::uint32_t p) -> std::string_view { return entrees[p].*code; };
 }
 
-}  // namespace
-
-void TableCommunes::Ajoute(Commune commune) {
-  const auto position = static_cast<std::uint32_t>(entrees_.size());
-  entrees_.push_back(std::move(commune));
-  index_.Ajoute(entrees_.back().code, position, true, CodeDe(entrees_, &Commune::code));
-}
-
-const Commune* TableCommunes::Cherche(std::string_view code) const {
-  const std::uint32_t p = index_.Cherche(code, CodeDe(entrees_, &Commune::code));
-  return p == IndexCodes::kAbsent ? nullptr : &entrees_[p];
-}
-
-void TableCorrespondances::Ajoute(Correspondance paire) {
-  const auto position = static_cast<std::uint32_t>(entrees_.size());
-  entrees_.push_back(std::move(paire));
-  index_.Ajoute(entrees_.back().ancien, position, false, CodeDe(entrees_, &Correspondance::ancien));
-}
-
-const std::string* TableCorrespondances::Cherche(std::string_view code) const {
-  const std::uint32_t p = index_.Cherche(code, CodeDe(entrees_, &Correspondance::ancien));
-  return p == IndexCodes::kAbsent ? nullptr : &entrees_[p].nouveau;
-}
-
-namespace {
-
 // Takes the bytes before the first ";" of `reste` and moves past it; with no
 // ";" the field is empty and `reste` stays whole.
 std::string_view ChampSuivant(std::string_view& reste) {
@@ -70,6 +44,29 @@ TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::stri
 }
 
 }  // namespace
+
+void TableCommunes::Ajoute(Commune commune) {
+  const auto position = static_cast<std::uint32_t>(entrees_.size());
+  entrees_.push_back(std::move(commune));
+  index_.Ajoute(entrees_.back().code, position, true, CodeDe(entrees_, &Commune::code));
+}
+
+const Commune* TableCommunes::Cherche(std::string_view code) const {
+  const std::uint32_t p = index_.Cherche(code, CodeDe(entrees_, &Commune::code));
+  return p == IndexCodes::kAbsent ? nullptr : &entrees_[p];
+}
+
+void TableCorrespondances::Ajoute(Correspondance paire) {
+  const auto position = static_cast<std::uint32_t>(entrees_.size());
+  entrees_.push_back(std::move(paire));
+  index_.Ajoute(entrees_.back().ancien, position, false, CodeDe(entrees_, &Correspondance::ancien));
+}
+
+const std::string* TableCorrespondances::Cherche(std::string_view code) const {
+  const std::uint32_t p = index_.Cherche(code, CodeDe(entrees_, &Correspondance::ancien));
+  return p == IndexCodes::kAbsent ? nullptr : &entrees_[p].nouveau;
+}
+
 
 Commune DecoupeCommune(std::string_view ligne) {
   Commune commune;
