@@ -45,7 +45,10 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, List
     int partie = 1;
     std::int64_t compteurPartie = 1;
 
-    entree.Rembobine();
+    // Read afresh by its name: the file the user sees now, even if it was
+    // saved anew since it was counted.
+    if (!entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine)))
+      throw ErreurFichier("Réouverture impossible du fichier « " + contexte.NomOrigine + " »");
     entree.LitLigne(ligne);  // the header line
     for (std::int64_t numero = 1; numero <= contexte.NbActes; ++numero) {
       rapport.DebutActe(numero);

@@ -280,6 +280,20 @@ TEST_F(Traitement, LinesAddedAfterTheCountAreNotRead) {
   EXPECT_EQ(Sortie("-deces.csv"), LignesDesQuatreActes("deces.csv")[0]);
 }
 
+TEST_F(Traitement, AFileSavedAnewAfterTheCountIsReadAsItIsNow) {
+  EcritCommunes(dossier);
+  Ouvre("deces.csv", FichierDeces({kQuatreActes[0], kQuatreActes[1]}));
+  // An editor saves a new copy and puts it in the old one's place.
+  dossier.Ecrit("copie.csv", FichierDeces({kQuatreActes[1], kQuatreActes[0]}));
+  fs::rename(dossier.Chemin() / "copie.csv", dossier.Chemin() / "deces.csv");
+  EXPECT_EQ(Lance(), 0);
+  EXPECT_EQ(Sortie("-deces.csv"),
+            LigneAttendue("01053;Bourg-en-Bresse;01;L01;D;20/02/2019;;deces.csv;Acte n° A7;MARTIN;Marie Louise;"
+                          "Alger (Algerie);15/03/1925;F", 1) +
+                LigneAttendue("25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° 12;DUPONT;Jean Pierre;"
+                              "Besançon (25);01/01/1930;M", 2));
+}
+
 TEST_F(Traitement, APartFileThatCannotBeCreatedEndsTheRunWithCompleteLines) {
   std::string communes;
   for (int n = 1; n <= 150; ++n) communes += CodeDeces(n) + ";Commune" + CodeDeces(n) + ";" + CodeDeces(n).substr(0, 2) + ";L\n";
