@@ -132,11 +132,23 @@ void LecteurTexte::Rembobine() {
 
 // ---- EcrivainTexte ----
 
-EcrivainTexte::~EcrivainTexte() {
+EcrivainTexte::~EcrivainTexte() { Relache(); }
+
+EcrivainTexte& EcrivainTexte::operator=(EcrivainTexte&& autre) noexcept {
+  if (this == &autre) return *this;
+  Relache();
+  fichier_ = std::move(autre.fichier_);
+  chemin_ = std::move(autre.chemin_);
+  tampon_ = std::move(autre.tampon_);
+  octetsComplets_ = autre.octetsComplets_;
+  return *this;
+}
+
+void EcrivainTexte::Relache() noexcept {
   if (!fichier_) return;
   try {
     Ferme();
-  } catch (const ErreurFichier&) {
+  } catch (...) {
     Abandonne();
   }
 }

@@ -51,7 +51,8 @@ class EcrivainTexte {
  public:
   EcrivainTexte() = default;
   EcrivainTexte(EcrivainTexte&&) = default;
-  EcrivainTexte& operator=(EcrivainTexte&&) = default;
+  // Both close an open file first, writing the lines it still holds.
+  EcrivainTexte& operator=(EcrivainTexte&& autre) noexcept;
   ~EcrivainTexte();
 
   // Creates the file, emptying it if it exists; false when that is impossible.
@@ -68,6 +69,7 @@ class EcrivainTexte {
 
  private:
   void Vide();
+  void Relache() noexcept;
 
   FichierC fichier_;
   std::filesystem::path chemin_;
