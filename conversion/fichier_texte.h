@@ -51,7 +51,8 @@ class EcrivainTexte {
  public:
   EcrivainTexte() = default;
   EcrivainTexte(EcrivainTexte&&) = default;
-  // Both close an open file first, writing the lines it still holds.
+  // Assigning closes an open file first, as destruction does, writing the
+  // lines it still holds.
   EcrivainTexte& operator=(EcrivainTexte&& autre) noexcept;
   ~EcrivainTexte();
 
