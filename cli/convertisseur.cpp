@@ -1,9 +1,12 @@
 #include "convertisseur.h"
 
+#include <filesystem>
 #include <map>
 #include <new>
 #include <optional>
 
+#include "chemins.h"
+#include "emplacement_tables.h"
 #include "erreurs.h"
 #include "ouverture.h"
 #include "traitement.h"
@@ -62,29 +65,46 @@ class RapportLigneDeCommande : public RapportTraitement {
   std::vector<std::string> sorties_;
 };
 
-void Resume(std::ostream& journal, const Contexte& contexte, const RapportLigneDeCommande& rapport,
-            std::int64_t nbErreurs) {
+void Resume(std::ostream& journal, const Contexte& contexte, const EmplacementTables& tables,
+            const RapportLigneDeCommande& rapport, std::int64_t nbErreurs) {
   journal << contexte.NomOrigine << " : " << contexte.NbActes << " actes, " << rapport.LignesEcrites()
           << " lignes écrites, " << nbErreurs << " lignes d'erreur\n";
+  const char* origine = tables.installees                       ? "livrées avec le programme"
+                        : tables.dossier == contexte.Dossier ? "à côté du fichier de décès"
+                                                              : "choisies par --tables";
+  journal << "  tables : " << tables.dossier << " (" << origine << ")\n";
   for (const std::string& chemin : rapport.Sorties()) journal << "  -> " << chemin << '\n';
 }
 
 }  // namespace
 
 int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie, std::ostream& journal) {
+  std::string imposees;
+  if (!options.tables.empty()) {
+    imposees = DossierAbsolu(options.tables);
+    std::error_code ignore;
+    if (!std::filesystem::is_directory(CheminNatif(imposees), ignore)) {
+      journal << "--tables : dossier introuvable : " << options.tables << '\n';
+      return kErreurUsage;
+    }
+  }
+  const std::string installees = TrouveTablesInstallees(DossierProgramme());
   std::map<std::string, std::optional<TablesLieux>> tablesParDossier;
   ReponsesLigneDeCommande reponses(options);
   int statut = kSucces;
   for (const std::string& fichier : options.fichiers) {
     Contexte contexte;
+    contexte.DossierTablesInstallees = installees;
+    contexte.DossierTablesImpose = imposees;
     ListeErreurs erreurs;
     try {
       OuvreFichierDeces(contexte, fichier, reponses);
       RapportLigneDeCommande rapport(contexte, journal, options.barreProgression);
       try {
-        const std::int64_t nbErreurs = Traite(contexte, tablesParDossier[contexte.Dossier], erreurs, rapport);
+        const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
+        const std::int64_t nbErreurs = Traite(contexte, tablesParDossier[emplacement.dossier], erreurs, rapport);
         for (const std::string& ligne : erreurs) sortie << Windows1252VersUtf8(ligne) << '\n';
-        Resume(journal, contexte, rapport, nbErreurs);
+        Resume(journal, contexte, emplacement, rapport, nbErreurs);
       } catch (...) {
         rapport.EffaceBarre();
         throw;

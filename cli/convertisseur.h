@@ -11,6 +11,7 @@ namespace obitrans {
 struct OptionsConvertisseur {
   std::string departement;  // empty: every record
   bool mensuel = false;     // the Yes answer, for files of more than 100 records
+  std::string tables;       // the folder to read the four tables from; empty: beside each file, else the installed ones
   bool barreProgression = false;
   std::vector<std::string> fichiers;  // UTF-8 paths
 };
@@ -22,7 +23,8 @@ inline constexpr int kErreurFatale = 2;  // nothing further converted
 inline constexpr int kErreurUsage = 64;
 
 // Converts every file in order: error lines to `sortie` (UTF-8), progress and
-// summaries to `journal`. Returns the exit status.
+// summaries to `journal`. Each folder's tables are read once. Returns the
+// exit status.
 int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie, std::ostream& journal);
 
 }  // namespace obitrans

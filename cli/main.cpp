@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   app.add_option("--departement", options.departement,
                  "N'écrit que les décès nés ou morts dans ce département (code tel quel)");
   app.add_flag("--mensuel", options.mensuel, "Écrit un fichier par mois (fichiers de plus de 100 actes)");
+  app.add_option("--tables", options.tables,
+                 "Lit les quatre tables de référence dans ce dossier plutôt qu'à côté de chaque fichier");
   app.add_option("FICHIER", options.fichiers, "Fichiers décès de l'INSEE")->required();
   app.set_version_flag("--version", std::string("obitrans-cli ") + OBITRANS_VERSION);
   try {

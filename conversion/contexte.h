@@ -20,6 +20,12 @@ struct Contexte {
   std::int64_t NbActes = 0;  // record lines after the header line
   LecteurTexte Entree;       // the deaths file, at its start
   EcrivainTexte Sortie;      // the first output file
+  // Set by the front-end, not by the open step (UTF-8, ending with the
+  // separator, empty when unknown): the tables shipped with the program,
+  // read when none of the four lies beside the deaths file; and a folder to
+  // read them from in any case (obitrans-cli --tables).
+  std::string DossierTablesInstallees;
+  std::string DossierTablesImpose;
 
   // Both files open: what a run needs.
   bool PretATraiter() const { return Entree.EstOuvert() && Sortie.EstOuvert(); }

@@ -3,6 +3,7 @@
 // Paris-Seine "750…", Yvelines "78…"). Each is indexed when it is loaded.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ struct TablesLieux {
   TableCommunes communes;
   TableCorrespondances corse, seine, yvelines;
 };
+
+// The four files, in the order they are loaded.
+inline constexpr std::array<std::string_view, 4> kFichiersTables = {"dico_communes.csv", "dico_corse.csv",
+                                                                    "dico_seine.csv", "dico_yvelines.csv"};
 
 // One line of each form; no quotes removed, no bytes changed.
 Commune DecoupeCommune(std::string_view ligne);

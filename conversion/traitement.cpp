@@ -1,6 +1,7 @@
 #include "traitement.h"
 
 #include "chemins.h"
+#include "emplacement_tables.h"
 #include "erreurs.h"
 #include "ligne_import.h"
 #include "noms_sortie.h"
@@ -35,7 +36,11 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, List
                     RapportTraitement& rapport) {
   const std::size_t erreursAvant = erreurs.size();
   try {
-    if (!tables) tables = ChargeTables(contexte.Dossier);
+    if (!tables) {
+      const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
+      tables = ChargeTables(emplacement.dossier);
+      rapport.TablesChargees(emplacement.dossier, emplacement.installees);
+    }
     rapport.DebutTraitement();
     LecteurTexte& entree = contexte.Entree;
     const std::string nomOrigine = Utf8VersWindows1252(contexte.NomOrigine);

@@ -16,6 +16,9 @@ namespace obitrans {
 class RapportTraitement {
  public:
   virtual ~RapportTraitement() = default;
+  // Once, right after the run has loaded the tables: the folder they came
+  // from (UTF-8) and whether they are the ones shipped with the program.
+  virtual void TablesChargees(std::string_view /*dossier*/, bool /*installees*/) {}
   virtual void DebutTraitement() {}
   virtual void DebutActe(std::int64_t /*numero*/) {}
   virtual void ActeEcrit(std::int64_t /*numero*/) {}
@@ -28,8 +31,8 @@ class RapportTraitement {
 };
 
 // Runs the conversion of `contexte`, whose files the open step left open.
-// Loads `tables` first when they are not loaded yet (ErreurFatale for a
-// missing file). Error lines go to `erreurs`. Returns the number of error
+// Loads `tables` first when they are not loaded yet, from the folder that
+// ChoisitEmplacementTables gives (ErreurFatale for a missing file). Error lines go to `erreurs`. Returns the number of error
 // lines. Any failure on the way closes both files, keeps every line written
 // so far whole on disk, and is thrown on (ErreurFichier).
 std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, ListeErreurs& erreurs,
