@@ -40,9 +40,9 @@ std::string Guillemets(std::string_view argument) {
 }
 
 // Runs the converter with `arguments`; its two streams go to scratch files.
-Resultat Execute(const std::vector<std::string>& arguments) {
+Resultat Execute(const std::vector<std::string>& arguments, const fs::path& programme = OBITRANS_CLI) {
   DossierTemporaire flux;
-  std::string commande = Guillemets(OBITRANS_CLI);
+  std::string commande = Guillemets(programme.string());
   for (const std::string& argument : arguments) commande += " " + Guillemets(argument);
   commande += " >" + Guillemets((flux.Chemin() / "sortie").string()) + " 2>" +
               Guillemets((flux.Chemin() / "erreur").string()) + " </dev/null";
@@ -115,6 +115,7 @@ TEST(LigneDeCommande, FatalCasesExitWith2AndConvertNothingFurther) {
     const char* texte;
   };
   const Cas cas[] = {
+      // With some tables beside the file, the installed ones do not stand in for the others.
       {"missing reference file", {}, Deces(1), "dico_communes.csv absent, arrêt du programme !"},
       {"not a deaths file", {}, "NOM\r\n", "Ce n'est pas un fichier décès de l'INSEE!"},
       {"department with a separator", {"--departement", "../x"}, Deces(1),
@@ -123,7 +124,10 @@ TEST(LigneDeCommande, FatalCasesExitWith2AndConvertNothingFurther) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.description);
     DossierTemporaire dossier;
-    if (std::string_view(c.description) != "missing reference file") EcritTables(dossier, kCommunes);
+    if (std::string_view(c.description) != "missing reference file")
+      EcritTables(dossier, kCommunes);
+    else
+      dossier.Ecrit("dico_seine.csv", "");
     const fs::path premier = dossier.Ecrit("premier.csv", c.premier);
     const fs::path second = dossier.Ecrit("second.csv", Deces(1));
     std::vector<std::string> arguments = c.options;
@@ -141,6 +145,7 @@ TEST(LigneDeCommande, FatalCasesExitWith2AndConvertNothingFurther) {
   }
   // The output created before a missing reference file is found stays, empty.
   DossierTemporaire dossier;
+  dossier.Ecrit("dico_corse.csv", "");
   const fs::path deces = dossier.Ecrit("deces.csv", Deces(1));
   EXPECT_EQ(Execute({deces.string()}).statut, 2);
   EXPECT_EQ(LitTout(Sortie(dossier, "-deces.csv")), "");
@@ -184,8 +189,65 @@ TEST(LigneDeCommande, VersionAndHelp) {
 
   const Resultat aide = Execute({"--help"});
   EXPECT_EQ(aide.statut, 0);
-  for (const char* mot : {"--departement", "--mensuel", "FICHIER"})
+  for (const char* mot : {"--departement", "--mensuel", "--tables", "FICHIER"})
     EXPECT_NE(aide.sortie.find(mot), std::string::npos) << mot;
+}
+
+// The tables shipped in the repository, through a real run with none beside
+// the deaths file: arrondissements, legacy codes of each kind, a code shared
+// by a delegated commune, a code that has since disappeared, countries.
+TEST(TablesLivrees, RealCodesResolveWhenNoTablesLieBesideTheFile) {
+  DossierTemporaire dossier;
+  const fs::path deces = dossier.Ecrit(
+      "deces.csv",
+      FichierDeces({
+          Enregistrement({"MARTIN*JEANNE/", "2", "19300101", "75101", "PARIS 1ER", "", "20190105", "75101", "1"}),
+          Enregistrement({"CASANOVA*ANGE/", "1", "19310202", "20004", "AJACCIO", "", "20190106", "20033", "2"}),
+          Enregistrement({"PETIT*LOUIS/", "1", "19320303", "75002", "ANTONY", "", "20190107", "78001", "3"}),
+          Enregistrement({"BENALI*AICHA/", "2", "19330404", "99350", "CASABLANCA", "MAROC", "20190108", "99134", "4"}),
+          Enregistrement({"GIROD*PAUL/", "1", "19340505", "01126", "COUPY", "", "20190109", "01015", "5"}),
+      }));
+
+  const Resultat r = Execute({deces.string()});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "");  // every place found
+  EXPECT_NE(r.erreur.find(std::string("tables") + char(fs::path::preferred_separator) + " (livrées avec le programme)\n"),
+            std::string::npos)
+      << r.erreur;
+  EXPECT_EQ(LitTout(Sortie(dossier, "-deces.csv")),
+            LigneAttendue("75101;Paris 1er Arrondissement;75;Paris;D;05/01/2019;;deces.csv;Acte n° 1;MARTIN;Jeanne;"
+                          "Paris 1er Arrondissement (75);01/01/1930;F", 1) +
+                LigneAttendue("2B033;Bastia;2B;Haute-Corse;D;06/01/2019;;deces.csv;Acte n° 2;CASANOVA;Ange;"
+                              "Ajaccio (2A);02/02/1931;M", 2) +
+                LigneAttendue("91001;Abbéville-la-Rivière;91;Essonne;D;07/01/2019;;deces.csv;Acte n° 3;PETIT;Louis;"
+                              "Antony (92);03/03/1932;M", 3) +
+                LigneAttendue("99134;Espagne;99;Étranger;D;08/01/2019;;deces.csv;Acte n° 4;BENALI;Aicha;"
+                              "Casablanca (Maroc);04/04/1933;F", 4) +
+                LigneAttendue("01015;Arboys en Bugey;01;Ain;D;09/01/2019;;deces.csv;Acte n° 5;GIROD;Paul;"
+                              "Valserhône (01);05/05/1934;M", 5));
+}
+
+TEST(TablesLivrees, TheTablesOptionReadsThatFolderInstead) {
+  DossierTemporaire dossier, choisies, incompletes;
+  EcritTables(dossier, "25056;A cote;25;L\r\n");
+  EcritTables(choisies, "25056;Choisie;25;L\r\n");
+  EcritTables(incompletes, "25056;Incomplete;25;L\r\n");
+  fs::remove(incompletes.Chemin() / "dico_seine.csv");
+  const fs::path deces = dossier.Ecrit("deces.csv", Deces(1));
+
+  Resultat r = Execute({"--tables", choisies.Chemin().string(), deces.string()});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_NE(LitTout(Sortie(dossier, "-deces.csv")).find(";Choisie;25;L;"), std::string::npos);
+  EXPECT_NE(r.erreur.find("  tables : " + choisies.DossierUtf8() + " (choisies par --tables)\n"), std::string::npos)
+      << r.erreur;
+
+  r = Execute({"--tables", incompletes.Chemin().string(), deces.string()});
+  EXPECT_EQ(r.statut, 2);
+  EXPECT_NE(r.erreur.find("dico_seine.csv absent, arrêt du programme !\n"), std::string::npos) << r.erreur;
+
+  r = Execute({"--tables", (dossier.Chemin() / "absent").string(), deces.string()});
+  EXPECT_EQ(r.statut, 64);
+  EXPECT_NE(r.erreur.find("--tables : dossier introuvable"), std::string::npos) << r.erreur;
 }
 
 #ifdef __linux__
@@ -232,6 +294,33 @@ TEST(LigneDeCommande, TablesAreReadOncePerFolderFromEachFilesOwnFolder) {
 
   EXPECT_NE(LitTout(Sortie(a, "-a2.csv")).find(Cp1252(";Besançon;")), std::string::npos);
   EXPECT_NE(LitTout(Sortie(b, "-b1.csv")).find(";Autre nom;"), std::string::npos);
+}
+
+// Installed, the program takes "share/obitrans/tables" beside its "bin"
+// folder, once for every deaths file that has no tables of its own.
+TEST(TablesLivrees, AnInstalledProgramReadsItsTablesOnceForEveryFolderWithoutTables) {
+  DossierTemporaire prefixe, a, b;
+  fs::create_directories(prefixe.Chemin() / "bin");
+  const fs::path programme = prefixe.Chemin() / "bin" / "obitrans-cli";
+  fs::copy_file(OBITRANS_CLI, programme);
+  const fs::path installees = prefixe.Chemin() / "share" / "obitrans" / "tables";
+  fs::create_directories(installees);
+  prefixe.Ecrit("share/obitrans/tables/dico_communes.csv", "25056;Installee;25;L\r\n");
+  for (const char* vide : {"dico_corse.csv", "dico_seine.csv", "dico_yvelines.csv"})
+    prefixe.Ecrit("share/obitrans/tables/" + std::string(vide), "");
+  const fs::path a1 = a.Ecrit("a1.csv", Deces(1)), b1 = b.Ecrit("b1.csv", Deces(1));
+
+  OuverturesSurveillees surveillance({installees});
+  const Resultat r = Execute({a1.string(), b1.string()}, programme);
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  std::map<fs::path, int> ouvertures = surveillance.Releve();
+  for (const char* table : {"dico_communes.csv", "dico_corse.csv", "dico_seine.csv", "dico_yvelines.csv"})
+    EXPECT_EQ(ouvertures[installees / table], 1) << table;
+  EXPECT_NE(LitTout(Sortie(a, "-a1.csv")).find(";Installee;"), std::string::npos);
+  EXPECT_NE(LitTout(Sortie(b, "-b1.csv")).find(";Installee;"), std::string::npos);
+  const std::string resume = "  tables : " + CheminUtf8(installees) + "/ (livrées avec le programme)\n";
+  EXPECT_NE(r.erreur.find(resume), std::string::npos) << r.erreur;
+  EXPECT_NE(r.erreur.find(resume, r.erreur.find(resume) + 1), std::string::npos) << r.erreur;
 }
 #endif
 

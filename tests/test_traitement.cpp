@@ -33,6 +33,11 @@ constexpr std::string_view kPrefixe = "4-EXPORT_BASE1_PARTIE4_décès-sépulture
 class RapportEnregistre : public RapportTraitement {
  public:
   explicit RapportEnregistre(const Contexte& contexte) : contexte_(contexte) {}
+  void TablesChargees(std::string_view dossier, bool installees) override {
+    journal.push_back("tables");
+    dossierTables = dossier;
+    tablesInstallees = installees;
+  }
   void DebutTraitement() override { journal.push_back("debut"); }
   void DebutActe(std::int64_t n) override { journal.push_back("acte " + std::to_string(n)); }
   void ActeEcrit(std::int64_t n) override { journal.push_back("ecrit " + std::to_string(n)); }
@@ -51,6 +56,8 @@ class RapportEnregistre : public RapportTraitement {
   std::vector<std::string> journal;
   bool ouvertsAuComptage = false, fermesALaFin = false;
   std::string sortieALaFin;
+  std::string dossierTables;
+  bool tablesInstallees = false;
 
  private:
   const Contexte& contexte_;
@@ -166,7 +173,7 @@ TEST_F(Traitement, ReportsComeInTheirOrder) {
   Ouvre("deces.csv", FichierDeces(actes), "25");
   EXPECT_EQ(Lance(), 3);
   const std::vector<std::string> attendu = {
-      "debut",
+      "tables", "debut",
       "acte 1", "ecrit 1", "evenements",
       "acte 2", "evenements",  // filtered out: nothing written
       "acte 3", "ecrit 3", "evenements",
@@ -184,7 +191,7 @@ TEST_F(Traitement, HeaderOnlyFileWritesNothing) {
   Ouvre("deces.csv", FichierDeces({}));
   EXPECT_EQ(Lance(), 0);
   EXPECT_EQ(Sortie("-deces.csv"), "");
-  EXPECT_EQ(rapport.journal, (std::vector<std::string>{"debut", "comptes 0", "fin 0"}));
+  EXPECT_EQ(rapport.journal, (std::vector<std::string>{"tables", "debut", "comptes 0", "fin 0"}));
   EXPECT_TRUE(rapport.fermesALaFin);
 }
 
@@ -339,6 +346,59 @@ TEST_F(Traitement, TablesAreLoadedOnceFromTheFirstRunsFolder) {
   OuvreFichierDeces(contexte, autre.DossierUtf8() + "deces.csv", reponses);
   EXPECT_EQ(Lance(), 0);
   EXPECT_EQ(LitTout(CheminNatif(contexte.CheminSortie)), LignesDesQuatreActes("deces.csv")[0]);
+  EXPECT_EQ(std::count(rapport.journal.begin(), rapport.journal.end(), "tables"), 1);
+  EXPECT_EQ(rapport.dossierTables, dossier.DossierUtf8());
+}
+
+// Which folder a run reads: the user's tables beside the deaths file when any
+// of the four is there, else the installed ones; a folder imposed by the
+// front-end before both.
+TEST_F(Traitement, TablesComeFromBesideTheFileElseFromTheInstalledFolder) {
+  struct Cas {
+    const char* description;
+    std::vector<const char*> aCote;  // tables written beside the deaths file
+    bool installeesConnues, imposees;
+    const char* attendu;  // whose tables serve: "installees", "imposees", "a cote", or the fatal text
+  };
+  const Cas cas[] = {
+      {"none beside", {}, true, false, "installees"},
+      {"all four beside", {"dico_communes.csv", "dico_corse.csv", "dico_seine.csv", "dico_yvelines.csv"}, true, false,
+       "a cote"},
+      {"only one beside", {"dico_communes.csv"}, true, false, "dico_corse.csv absent, arrêt du programme !"},
+      {"only the last beside", {"dico_yvelines.csv"}, true, false, "dico_communes.csv absent, arrêt du programme !"},
+      {"none beside, none installed", {}, false, false, "dico_communes.csv absent, arrêt du programme !"},
+      {"imposed", {"dico_communes.csv", "dico_corse.csv", "dico_seine.csv", "dico_yvelines.csv"}, true, true,
+       "imposees"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.description);
+    // Each folder names Besançon its own way, so the output says whose tables served.
+    DossierTemporaire deces, installees, imposees;
+    for (std::string_view nom : c.aCote) deces.Ecrit(nom, nom == "dico_communes.csv" ? "25056;a cote;25;L\r\n" : "");
+    EcritTables(installees, "25056;installees;25;L\r\n");
+    EcritTables(imposees, "25056;imposees;25;L\r\n");
+    Contexte contexte;
+    if (c.installeesConnues) contexte.DossierTablesInstallees = installees.DossierUtf8();
+    if (c.imposees) contexte.DossierTablesImpose = imposees.DossierUtf8();
+    deces.Ecrit("deces.csv", FichierDeces({kQuatreActes[0]}));
+    ReponsesScriptees reponses;
+    OuvreFichierDeces(contexte, deces.DossierUtf8() + "deces.csv", reponses);
+    std::optional<TablesLieux> tables;
+    ListeErreurs erreurs;
+    RapportEnregistre rapport(contexte);
+
+    const std::string fatal = TexteFatal([&] { Traite(contexte, tables, erreurs, rapport); });
+    if (fatal != "(none)") {
+      EXPECT_EQ(fatal, c.attendu);
+      continue;
+    }
+    const std::string sortie = LitTout(CheminNatif(contexte.CheminSortie));
+    EXPECT_EQ(sortie.substr(0, sortie.find(";25;")), "NIMEGUEV3_BASE;\xA7" "25056;" + std::string(c.attendu));
+    const std::string& attendu = c.imposees ? imposees.DossierUtf8()
+                                 : c.aCote.empty() ? installees.DossierUtf8() : deces.DossierUtf8();
+    EXPECT_EQ(rapport.dossierTables, attendu);
+    EXPECT_EQ(rapport.tablesInstallees, std::string_view(c.attendu) == "installees");
+  }
 }
 
 TEST_F(Traitement, AMissingReferenceFileIsFatalAndLeavesTheOutputEmpty) {
