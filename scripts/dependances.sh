@@ -8,6 +8,7 @@ paquets=(
   fonts-comic-neue
   dpkg-dev file desktop-file-utils appstream
   clang libclang-rt-14-dev
+  python3
 )
 manquants=()
 for p in "${paquets[@]}"; do
