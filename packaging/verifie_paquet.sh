@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, unpacks it into a scratch root and
 # checks what a user would get: computed Depends, the programs, the desktop
-# files, and obitrans-cli starting from the unpacked tree.
+# files, the reference tables, and obitrans-cli starting from the unpacked
+# tree and converting with those tables.
 # Usage: verifie_paquet.sh BUILD_DIR SCRATCH_DIR VERSION WITH_WINDOW(0|1)
 set -euo pipefail
 build=$1 essai=$2 version=$3 fenetre=$4
@@ -31,6 +32,11 @@ attendus=(
   usr/share/metainfo/fr.obitrans.obitrans.metainfo.xml
   usr/share/icons/hicolor/48x48/apps/obitrans.png
   usr/share/icons/hicolor/256x256/apps/obitrans.png
+  usr/share/obitrans/tables/dico_communes.csv
+  usr/share/obitrans/tables/dico_corse.csv
+  usr/share/obitrans/tables/dico_seine.csv
+  usr/share/obitrans/tables/dico_yvelines.csv
+  usr/share/obitrans/tables/README.md
 )
 [ "$fenetre" = 1 ] && attendus+=(usr/bin/obitrans)
 for f in "${attendus[@]}"; do
@@ -40,6 +46,17 @@ done
 sortie=$("$racine/usr/bin/obitrans-cli" --version)
 echo "$sortie"
 [[ $sortie == *"$version"* ]] || echec "version attendue $version"
+
+# A deaths file with no tables beside it: the packaged tables resolve it.
+conversion="$essai/conversion"
+mkdir -p "$conversion"
+printf '%s\r\n' '"nomprenom";"sexe";"datenaiss";"lieunaiss";"commnaiss";"paysnaiss";"datedeces";"lieudeces";"actedeces"' \
+  '"MARTIN*JEANNE/";"2";"19300101";"20004";"AJACCIO";"";"20190105";"75101";"1"' >"$conversion/deces.csv"
+resume=$("$racine/usr/bin/obitrans-cli" "$conversion/deces.csv" 2>&1 >/dev/null) || echec "conversion : $resume"
+echo "$resume"
+[[ $resume == *"tables : $racine/usr/share/obitrans/tables/ (livrées avec le programme)"* ]] ||
+  echec "tables du paquet non utilisées"
+LC_ALL=C grep -q 'Paris 1er Arrondissement;75;Paris;.*;Ajaccio (2A);' "$conversion"/4-EXPORT* || echec "lieux non résolus"
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$racine/usr/share/applications/obitrans.desktop"
