@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program: the window on a
-# desktop; without a display, the headless converter on a copy of the
-# demonstration folder (the copy keeps exemples/ clean).
+# desktop; without a display, the headless converter on copies of the two
+# demonstration folders (the copies keep them clean): exemples/, with its
+# invented tables beside the deaths file, and exemples-reels/, real place
+# codes and no tables, which the tables shipped with the program resolve.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependances.sh
@@ -17,12 +19,18 @@ else
   echo "Pas d'affichage (ni DISPLAY ni WAYLAND_DISPLAY) : démonstration en ligne de commande."
 fi
 
-demo=build/demonstration
-rm -rf "$demo"
-cp -r exemples "$demo"
-echo "Conversion de $demo/deces-demo.csv par obitrans-cli ; les lignes d'erreur suivent."
+# Copies folder $1 to $3, converts the deaths file $2 there and lists what it produced.
 statut=0
-build/cli/obitrans-cli "$demo/deces-demo.csv" || statut=$?
-echo "Fichiers produits dans $(pwd)/$demo :"
-find "$demo" -maxdepth 1 -name '4-EXPORT*' -printf '  %f\n' | sort
+demontre() {
+  local source=$1 deces=$3/$2 demo=$3
+  rm -rf "$demo"
+  cp -r "$source" "$demo"
+  echo "Conversion de $deces par obitrans-cli ; les lignes d'erreur suivent."
+  build/cli/obitrans-cli "$deces" || statut=$?
+  echo "Fichiers produits dans $(pwd)/$demo :"
+  find "$demo" -maxdepth 1 -name '4-EXPORT*' -printf '  %f\n' | sort
+}
+demontre exemples deces-demo.csv build/demonstration
+echo
+demontre exemples-reels deces-2019-codes-reels.csv build/demonstration-reelle
 exit "$statut"
