@@ -65,14 +65,14 @@ class RapportLigneDeCommande : public RapportTraitement {
   std::vector<std::string> sorties_;
 };
 
-void Resume(std::ostream& journal, const Contexte& contexte, const EmplacementTables& tables,
+void Resume(std::ostream& journal, const Contexte& contexte, const EmplacementTables& emplacement,
             const RapportLigneDeCommande& rapport, std::int64_t nbErreurs) {
   journal << contexte.NomOrigine << " : " << contexte.NbActes << " actes, " << rapport.LignesEcrites()
           << " lignes écrites, " << nbErreurs << " lignes d'erreur\n";
-  const char* origine = tables.installees                       ? "livrées avec le programme"
-                        : tables.dossier == contexte.Dossier ? "à côté du fichier de décès"
-                                                              : "choisies par --tables";
-  journal << "  tables : " << tables.dossier << " (" << origine << ")\n";
+  const char* origine = emplacement.installees                  ? "livrées avec le programme"
+                        : !contexte.DossierTablesImpose.empty() ? "choisies par --tables"
+                                                                : "à côté du fichier de décès";
+  journal << "  tables : " << emplacement.dossier << " (" << origine << ")\n";
   for (const std::string& chemin : rapport.Sorties()) journal << "  -> " << chemin << '\n';
 }
 

@@ -32,8 +32,8 @@ class RapportTraitement {
 
 // Runs the conversion of `contexte`, whose files the open step left open.
 // Loads `tables` first when they are not loaded yet, from the folder that
-// ChoisitEmplacementTables gives (ErreurFatale for a missing file). Error lines go to `erreurs`. Returns the number of error
-// lines. Any failure on the way closes both files, keeps every line written
+// ChoisitEmplacementTables gives (ErreurFatale for a missing file). Error
+// lines go to `erreurs`. Returns the number of error lines. Any failure on the way closes both files, keeps every line written
 // so far whole on disk, and is thrown on (ErreurFichier).
 std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, ListeErreurs& erreurs,
                     RapportTraitement& rapport);
