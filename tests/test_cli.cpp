@@ -76,6 +76,8 @@ TEST(LigneDeCommande, ConvertsAndListsErrorLinesInUtf8) {
             "Erreur date naissance ligne n° 2 : 1930 de DURAND Paul\n"
             "Erreur date décès ligne n° 2 :  de DURAND Paul\n"
             "Code commune de décès, ligne n° 2 : 99999 de DURAND Paul\n");
+  EXPECT_NE(r.erreur.find("  tables : " + dossier.DossierUtf8() + " (à côté du fichier de décès)\n"), std::string::npos)
+      << r.erreur;
   EXPECT_EQ(LitTout(Sortie(dossier, "-deces.csv")),
             LigneAttendue("25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° 12;DUPONT;Jean Pierre;"
                           "Besançon (25);01/01/1930;M", 1) +
