@@ -71,13 +71,11 @@ def construit(communes, departements, pays):
             raise ErreurDonnees(f"département {dept} de la commune {commune['code']} absent de departements.json")
         return [code, commune["nom"], dept, libelles[dept]]
 
-    # Current communes after the delegated or associated communes that share
-    # their code, so that the program, which keeps the last line, takes them.
+    # Lines sort by code, then rank: a current commune comes after the
+    # delegated or associated communes that share its code, so that the
+    # program, which keeps the last line, takes it.
     rang = {"commune-actuelle": 1}
-    lignes = [
-        (c["code"], rang.get(c["type"], 0), ligne_commune(c["code"], c))
-        for c in communes
-    ]
+    lignes = [(c["code"], rang.get(c["type"], 0), ligne_commune(c["code"], c)) for c in communes]
 
     codes_actuels = {c["code"] for c in communes}
     anciens = {}
@@ -98,7 +96,7 @@ def construit(communes, departements, pays):
             lignes.append((ancien, 0, ligne_commune(ancien, commune)))
 
     lignes += [(code, 0, [code, nom, DEPT_ETRANGER, LIBELLE_ETRANGER]) for code, nom in pays]
-    lignes.sort(key=lambda ligne: (ligne[0], ligne[1], ligne[2]))
+    lignes.sort()
     tables = {COMMUNES: [ligne for _, _, ligne in lignes]}
     tables.update(paires)
     return tables
