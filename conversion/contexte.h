@@ -20,6 +20,9 @@ struct Contexte {
   std::int64_t NbActes = 0;  // record lines after the header line
   LecteurTexte Entree;       // the deaths file, at its start
   EcrivainTexte Sortie;      // the first output file
+  // The deaths file held locked from the open step to the end of the run, so
+  // that a second run on it is refused.
+  FichierC VerrouDeces;
 
   // Both files open: what a run needs.
   bool PretATraiter() const { return Entree.EstOuvert() && Sortie.EstOuvert(); }

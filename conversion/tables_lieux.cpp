@@ -85,11 +85,11 @@ Correspondance DecoupeCorrespondance(std::string_view ligne) {
 
 TablesLieux ChargeTables(const std::string& dossier) {
   TablesLieux tables;
-  ChargeFichier(dossier, "dico_communes.csv",
+  ChargeFichier(dossier, kNomsTables[0],
                 [&](std::string_view ligne) { tables.communes.Ajoute(DecoupeCommune(ligne)); });
-  tables.corse = ChargeCorrespondances(dossier, "dico_corse.csv");
-  tables.seine = ChargeCorrespondances(dossier, "dico_seine.csv");
-  tables.yvelines = ChargeCorrespondances(dossier, "dico_yvelines.csv");
+  tables.corse = ChargeCorrespondances(dossier, kNomsTables[1]);
+  tables.seine = ChargeCorrespondances(dossier, kNomsTables[2]);
+  tables.yvelines = ChargeCorrespondances(dossier, kNomsTables[3]);
   return tables;
 }
 

@@ -3,6 +3,7 @@
 // Paris-Seine "750…", Yvelines "78…"). Each is indexed when it is loaded.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@
 #include "index_codes.h"
 
 namespace obitrans {
+
+// The four reference files, in the order they are loaded.
+inline constexpr std::array<std::string_view, 4> kNomsTables = {"dico_communes.csv", "dico_corse.csv",
+                                                                 "dico_seine.csv", "dico_yvelines.csv"};
 
 struct Commune {
   std::string code, nom, dept, libelle;
