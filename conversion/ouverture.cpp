@@ -23,7 +23,7 @@ bool DepartementSur(std::string_view departement) {
 // replace what it reads.
 bool EstUneEntree(const Contexte& contexte, const fs::path& sortie) {
   if (MemeFichier(sortie, CheminNatif(contexte.Dossier + contexte.NomOrigine))) return true;
-  for (std::string_view table : kNomsTables)
+  for (std::string_view table : kFichiersTables)
     if (MemeFichier(sortie, CheminNatif(contexte.Dossier + std::string(table)))) return true;
   return false;
 }

@@ -85,11 +85,11 @@ Correspondance DecoupeCorrespondance(std::string_view ligne) {
 
 TablesLieux ChargeTables(const std::string& dossier) {
   TablesLieux tables;
-  ChargeFichier(dossier, kNomsTables[0],
+  ChargeFichier(dossier, kFichiersTables[0],
                 [&](std::string_view ligne) { tables.communes.Ajoute(DecoupeCommune(ligne)); });
-  tables.corse = ChargeCorrespondances(dossier, kNomsTables[1]);
-  tables.seine = ChargeCorrespondances(dossier, kNomsTables[2]);
-  tables.yvelines = ChargeCorrespondances(dossier, kNomsTables[3]);
+  tables.corse = ChargeCorrespondances(dossier, kFichiersTables[1]);
+  tables.seine = ChargeCorrespondances(dossier, kFichiersTables[2]);
+  tables.yvelines = ChargeCorrespondances(dossier, kFichiersTables[3]);
   return tables;
 }
 

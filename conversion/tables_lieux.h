@@ -13,10 +13,6 @@
 
 namespace obitrans {
 
-// The four reference files, in the order they are loaded.
-inline constexpr std::array<std::string_view, 4> kNomsTables = {"dico_communes.csv", "dico_corse.csv",
-                                                                 "dico_seine.csv", "dico_yvelines.csv"};
-
 struct Commune {
   std::string code, nom, dept, libelle;
 };
@@ -54,6 +50,10 @@ struct TablesLieux {
   TableCommunes communes;
   TableCorrespondances corse, seine, yvelines;
 };
+
+// The four files, in the order they are loaded.
+inline constexpr std::array<std::string_view, 4> kFichiersTables = {"dico_communes.csv", "dico_corse.csv",
+                                                                    "dico_seine.csv", "dico_yvelines.csv"};
 
 // One line of each form; no quotes removed, no bytes changed.
 Commune DecoupeCommune(std::string_view ligne);
