@@ -7,7 +7,9 @@
 
 #include "chemins.h"
 #include "emplacement_tables.h"
+#include "collisions.h"
 #include "erreurs.h"
+#include "signaux.h"
 #include "ouverture.h"
 #include "traitement.h"
 #include "windows1252.h"
@@ -31,8 +33,8 @@ class ReponsesLigneDeCommande : public QuestionsOuverture {
 // records done when the journal is a terminal.
 class RapportLigneDeCommande : public RapportTraitement {
  public:
-  RapportLigneDeCommande(const Contexte& contexte, std::ostream& journal, bool barre)
-      : contexte_(contexte), journal_(journal), barre_(barre && contexte.NbActes > 0),
+  RapportLigneDeCommande(const Contexte& contexte, std::ostream& sortie, std::ostream& journal, bool barre)
+      : contexte_(contexte), sortie_(sortie), journal_(journal), barre_(barre && contexte.NbActes > 0),
         sorties_{contexte.CheminSortie} {}
 
   void DebutActe(std::int64_t numero) override {
@@ -47,6 +49,9 @@ class RapportLigneDeCommande : public RapportTraitement {
   void ActeEcrit(std::int64_t) override { ++lignesEcrites_; }
   void PartieChangee(std::string_view) override { sorties_.push_back(contexte_.CheminSortie); }
   void ActesComptes(std::int64_t) override { EffaceBarre(); }
+  // Printed at once: the list is never held in memory.
+  void LigneErreur(std::string_view ligne) override { sortie_ << Windows1252VersUtf8(ligne) << '\n'; }
+  bool ArretDemande() override { return SignalArret() != 0; }
 
   void EffaceBarre() {
     if (barre_ && dernierPourcent_ >= 0) journal_ << '\r' << std::string(60, ' ') << '\r' << std::flush;
@@ -58,6 +63,7 @@ class RapportLigneDeCommande : public RapportTraitement {
 
  private:
   const Contexte& contexte_;
+  std::ostream& sortie_;
   std::ostream& journal_;
   bool barre_;
   int dernierPourcent_ = -1;
@@ -76,6 +82,9 @@ void Resume(std::ostream& journal, const Contexte& contexte, const EmplacementTa
   for (const std::string& chemin : rapport.Sorties()) journal << "  -> " << chemin << '\n';
 }
 
+// The shell's convention: 128 + the signal (130 for Ctrl+C, 143 for SIGTERM).
+int StatutInterruption() { return 128 + SignalArret(); }
+
 }  // namespace
 
 int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie, std::ostream& journal) {
@@ -89,21 +98,27 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
     }
   }
   const std::string installees = TrouveTablesInstallees(DossierProgramme());
+  if (const auto collision = CollisionSorties(options.fichiers, options.departement, options.mensuel)) {
+    journal << *collision << '\n';
+    return kErreurUsage;
+  }
   std::map<std::string, std::optional<TablesLieux>> tablesParDossier;
   ReponsesLigneDeCommande reponses(options);
   int statut = kSucces;
   for (const std::string& fichier : options.fichiers) {
+    if (SignalArret() != 0) {
+      journal << "Conversion interrompue avant « " << fichier << " ».\n";
+      return StatutInterruption();
+    }
     Contexte contexte;
     contexte.DossierTablesInstallees = installees;
     contexte.DossierTablesImpose = imposees;
-    ListeErreurs erreurs;
     try {
       OuvreFichierDeces(contexte, fichier, reponses);
-      RapportLigneDeCommande rapport(contexte, journal, options.barreProgression);
+      RapportLigneDeCommande rapport(contexte, sortie, journal, options.barreProgression);
       try {
         const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
-        const std::int64_t nbErreurs = Traite(contexte, tablesParDossier[emplacement.dossier], erreurs, rapport);
-        for (const std::string& ligne : erreurs) sortie << Windows1252VersUtf8(ligne) << '\n';
+        const std::int64_t nbErreurs = Traite(contexte, tablesParDossier[emplacement.dossier], rapport);
         Resume(journal, contexte, emplacement, rapport, nbErreurs);
       } catch (...) {
         rapport.EffaceBarre();
@@ -113,10 +128,13 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
       sortie << std::flush;
       journal << e.what() << '\n';
       return kErreurFatale;
+    } catch (const TraitementInterrompu& e) {
+      sortie << std::flush;
+      journal << e.what() << '\n';
+      return StatutInterruption();
     } catch (const std::exception& e) {
       // A failed file (a read, a write, memory exhausted by a line that never
-      // ends): its error lines so far, its reason, and on to the next file.
-      for (const std::string& ligne : erreurs) sortie << Windows1252VersUtf8(ligne) << '\n';
+      // ends): its error lines so far went out, its reason, and on to the next.
       sortie << std::flush;
       const bool memoire = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
       journal << fichier << " : " << (memoire ? "mémoire insuffisante" : e.what()) << '\n';

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "convertisseur.h"
+#include "signaux.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : obitrans::kErreurUsage;
   }
   options.barreProgression = isatty(fileno(stderr)) != 0;
+  obitrans::InstalleSignaux();
   return obitrans::ConvertitFichiers(options, std::cout, std::cerr);
 }

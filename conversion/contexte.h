@@ -26,6 +26,9 @@ struct Contexte {
   // read them from in any case (obitrans-cli --tables).
   std::string DossierTablesInstallees;
   std::string DossierTablesImpose;
+  // The deaths file held locked from the open step to the end of the run, so
+  // that a second run on it is refused.
+  FichierC VerrouDeces;
 
   // Both files open: what a run needs.
   bool PretATraiter() const { return Entree.EstOuvert() && Sortie.EstOuvert(); }

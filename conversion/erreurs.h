@@ -21,4 +21,11 @@ class ErreurFichier : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A run stopped on request before its end: every line written is whole, the
+// output is incomplete. The text (UTF-8) names the incomplete file.
+class TraitementInterrompu : public ErreurFichier {
+ public:
+  using ErreurFichier::ErreurFichier;
+};
+
 }  // namespace obitrans

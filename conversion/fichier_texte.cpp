@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "acces_fichiers.h"
 #include "chemins.h"
 #include "erreurs.h"
 
@@ -16,14 +17,6 @@ namespace {
 constexpr std::size_t kTailleTampon = 1 << 20;
 constexpr char kFinFichier = '\x1A';
 
-std::FILE* OuvreFichierC(const fs::path& chemin, bool ecriture) {
-#ifdef _WIN32
-  return _wfopen(chemin.c_str(), ecriture ? L"wb" : L"rb");
-#else
-  return std::fopen(chemin.c_str(), ecriture ? "wb" : "rb");
-#endif
-}
-
 std::string Cause() {
   const int numero = errno;
   return numero != 0 ? std::string(std::strerror(numero)) : std::string("erreur d'entrée-sortie");
@@ -35,9 +28,7 @@ std::string Cause() {
 
 bool LecteurTexte::Ouvre(const fs::path& chemin) {
   Ferme();
-  std::error_code ec;
-  if (fs::is_directory(chemin, ec)) return false;
-  fichier_.reset(OuvreFichierC(chemin, false));
+  fichier_.reset(OuvreFichierLecture(chemin));
   if (!fichier_) return false;
   nom_ = CheminUtf8(chemin.filename());
   if (!tampon_) tampon_ = std::make_unique<char[]>(kTailleTampon);
@@ -153,9 +144,12 @@ void EcrivainTexte::Relache() noexcept {
   }
 }
 
-bool EcrivainTexte::Cree(const fs::path& chemin) {
-  fichier_.reset(OuvreFichierC(chemin, true));
-  if (!fichier_) return false;
+Creation EcrivainTexte::Cree(const fs::path& chemin) {
+  Relache();
+  std::FILE* fichier = nullptr;
+  const Creation creation = CreeFichierNeuf(chemin, fichier);
+  if (creation != Creation::Creee) return creation;
+  fichier_.reset(fichier);
   // Unbuffered: whole blocks of whole lines go straight to the system, so the
   // count of bytes written is known exactly when a write falls short.
   std::setvbuf(fichier_.get(), nullptr, _IONBF, 0);
@@ -163,7 +157,7 @@ bool EcrivainTexte::Cree(const fs::path& chemin) {
   tampon_.clear();
   tampon_.reserve(kTailleTampon + 4096);
   octetsComplets_ = 0;
-  return true;
+  return Creation::Creee;
 }
 
 void EcrivainTexte::EcritLigne(std::string_view ligne) {
@@ -199,9 +193,10 @@ void EcrivainTexte::Ferme() {
 
 void EcrivainTexte::Abandonne() {
   tampon_.clear();
-  if (fichier_) fichier_.reset();
-  std::error_code ignore;  // the file may be gone; what stays on disk is then all there is
-  if (fs::file_size(chemin_, ignore) > octetsComplets_) fs::resize_file(chemin_, octetsComplets_, ignore);
+  if (!fichier_) return;
+  // Cut through the open file, not by its name: the name may lead elsewhere now.
+  CoupeFichier(fichier_.get(), octetsComplets_);
+  fichier_.reset();
 }
 
 }  // namespace obitrans

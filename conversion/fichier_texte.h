@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "acces_fichiers.h"
+
 namespace obitrans {
 
 struct FermeFichier {
@@ -56,16 +58,18 @@ class EcrivainTexte {
   EcrivainTexte& operator=(EcrivainTexte&& autre) noexcept;
   ~EcrivainTexte();
 
-  // Creates the file, emptying it if it exists; false when that is impossible.
-  bool Cree(const std::filesystem::path& chemin);
+  // Creates the file as a new one in place of whatever had its name, and
+  // locks it for this program (an open file is closed first).
+  Creation Cree(const std::filesystem::path& chemin);
   bool EstOuvert() const { return fichier_ != nullptr; }
 
   // Throws ErreurFichier when writing fails (a full disk among others).
   void EcritLigne(std::string_view ligne);
   // Writes what is gathered and closes; throws ErreurFichier on failure.
   void Ferme();
-  // After a failure: closes without throwing and cuts the file after its last
-  // complete line, so that no half line stays on disk.
+  // After a failure: drops the lines not yet written, cuts the file after its
+  // last complete line, so that no half line stays on disk, and closes it
+  // without throwing.
   void Abandonne();
 
  private:

@@ -1,11 +1,15 @@
 #include "ouverture.h"
 
+#include "acces_fichiers.h"
 #include "acte.h"
 #include "chemins.h"
 #include "erreurs.h"
 #include "noms_sortie.h"
+#include "tables_lieux.h"
 
 namespace obitrans {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -14,11 +18,22 @@ bool DepartementSur(std::string_view departement) {
   return departement.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+// An output name that already leads to the deaths file or to a reference
+// table beside it (through a link or as another name of it): the run would
+// replace what it reads.
+bool EstUneEntree(const Contexte& contexte, const fs::path& sortie) {
+  if (MemeFichier(sortie, CheminNatif(contexte.Dossier + contexte.NomOrigine))) return true;
+  for (std::string_view table : kFichiersTables)
+    if (MemeFichier(sortie, CheminNatif(contexte.Dossier + std::string(table)))) return true;
+  return false;
+}
+
 }  // namespace
 
 void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuverture& questions) {
   contexte.Entree.Ferme();
   contexte.Sortie = EcrivainTexte();  // an earlier, unconverted output file stays, empty
+  contexte.VerrouDeces.reset();
 
   const CheminDecoupe decoupe = DecoupeChemin(chemin);
   contexte.Dossier = decoupe.dossier;
@@ -27,8 +42,14 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
   contexte.NbActes = 0;
 
   LecteurTexte& entree = contexte.Entree;
-  if (!entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine)))
-    throw ErreurFatale("impossible d'ouvrir ce fichier insee, arrêt du programme !");
+  const fs::path cheminDeces = CheminNatif(contexte.Dossier + contexte.NomOrigine);
+  if (!entree.Ouvre(cheminDeces)) throw ErreurFatale("impossible d'ouvrir ce fichier insee, arrêt du programme !");
+  contexte.VerrouDeces.reset(OuvreFichierLecture(cheminDeces));
+  if (!contexte.VerrouDeces || !Verrouille(contexte.VerrouDeces.get())) {
+    entree.Ferme();
+    contexte.VerrouDeces.reset();
+    throw ErreurFatale(std::string(kDecesEnCours));
+  }
   try {
     std::string entete;
     entree.LitLigne(entete);
@@ -37,6 +58,7 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
     entree.Rembobine();
   } catch (...) {
     entree.Ferme();  // no run may start on a file that was not recognised and counted
+    contexte.VerrouDeces.reset();
     throw;
   }
   questions.FichierCompte(contexte);
@@ -51,9 +73,16 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
   }
   contexte.CheminSortie = CheminSortieInitial(contexte.Dossier, contexte.Departement, contexte.NomFichier);
 
-  if (!DepartementSur(contexte.Departement) || !contexte.Sortie.Cree(CheminNatif(contexte.CheminSortie))) {
+  const fs::path cheminSortie = CheminNatif(contexte.CheminSortie);
+  const Creation creation = !DepartementSur(contexte.Departement) || EstUneEntree(contexte, cheminSortie)
+                                ? Creation::Impossible
+                                : contexte.Sortie.Cree(cheminSortie);
+  if (creation != Creation::Creee) {
     entree.Ferme();
-    throw ErreurFatale("création du fichier de sortie imosible, arrêt du programme !");
+    contexte.VerrouDeces.reset();
+    throw ErreurFatale(creation == Creation::EnCoursAilleurs
+                           ? std::string(kSortieEnCours)
+                           : "création du fichier de sortie imosible, arrêt du programme !");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "traitement.h"
 
+#include "acces_fichiers.h"
 #include "chemins.h"
 #include "emplacement_tables.h"
 #include "erreurs.h"
@@ -21,20 +22,36 @@ bool ChangePartie(const Contexte& contexte, std::string_view code, std::string_v
          CompareOctets(code, "99000") < 0 && CompareOctets(code, "00000") > 0;
 }
 
+std::string NomSortie(const Contexte& contexte) {
+  return CheminUtf8(CheminNatif(contexte.CheminSortie).filename());
+}
+
 void OuvrePartie(Contexte& contexte, int partie, RapportTraitement& rapport) {
   contexte.Sortie.Ferme();
   contexte.CheminSortie = CheminPartie(contexte.CheminSortie, contexte.Extension, partie);
-  if (!contexte.Sortie.Cree(CheminNatif(contexte.CheminSortie)))
-    throw ErreurFichier("Création impossible du fichier « " + CheminUtf8(CheminNatif(contexte.CheminSortie).filename()) +
-                        " »");
+  switch (contexte.Sortie.Cree(CheminNatif(contexte.CheminSortie))) {
+    case Creation::Creee:
+      break;
+    case Creation::EnCoursAilleurs:
+      throw ErreurFichier("Le fichier « " + NomSortie(contexte) + " » est en cours d'écriture par une autre conversion");
+    case Creation::Impossible:
+      throw ErreurFichier("Création impossible du fichier « " + NomSortie(contexte) + " »");
+  }
   rapport.PartieChangee(LabelPartie(contexte.CheminSortie, contexte.Extension));
+}
+
+// Field 9 of every line: a line end in the file's name would cut each line.
+std::string NomOrigineEnLigne(std::string_view nomOrigine) {
+  std::string nom = Utf8VersWindows1252(nomOrigine);
+  for (char& c : nom)
+    if (c == '\r' || c == '\n') c = '?';
+  return nom;
 }
 
 }  // namespace
 
-std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, ListeErreurs& erreurs,
-                    RapportTraitement& rapport) {
-  const std::size_t erreursAvant = erreurs.size();
+std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, RapportTraitement& rapport) {
+  std::int64_t nbErreurs = 0;
   try {
     if (!tables) {
       const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
@@ -43,10 +60,11 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, List
     }
     rapport.DebutTraitement();
     LecteurTexte& entree = contexte.Entree;
-    const std::string nomOrigine = Utf8VersWindows1252(contexte.NomOrigine);
+    const std::string nomOrigine = NomOrigineEnLigne(contexte.NomOrigine);
     const std::string departement = Utf8VersWindows1252(contexte.Departement);
     std::string ligne, propre, sortie, precedent = "00000";
     ActeConverti acte;
+    ListeErreurs erreurs;  // those of one record
     int partie = 1;
     std::int64_t compteurPartie = 1;
 
@@ -56,10 +74,18 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, List
       throw ErreurFichier("Réouverture impossible du fichier « " + contexte.NomOrigine + " »");
     entree.LitLigne(ligne);  // the header line
     for (std::int64_t numero = 1; numero <= contexte.NbActes; ++numero) {
+      if (rapport.ArretDemande()) {
+        contexte.Sortie.Ferme();
+        throw TraitementInterrompu("Conversion interrompue : le fichier « " + NomSortie(contexte) +
+                                   " » est incomplet.");
+      }
       rapport.DebutActe(numero);
       if (!entree.LitLigne(ligne)) ligne.clear();  // the file shrank since it was counted
       NettoieLigne(ligne, propre);
+      erreurs.clear();
       ConvertitActe(DecoupeChamps(propre), numero, *tables, acte, erreurs);
+      for (const std::string& erreur : erreurs) rapport.LigneErreur(erreur);
+      nbErreurs += static_cast<std::int64_t>(erreurs.size());
       if (ChangePartie(contexte, acte.codeDeces, precedent, compteurPartie)) {
         OuvrePartie(contexte, ++partie, rapport);
         compteurPartie = 0;
@@ -76,12 +102,13 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, List
     rapport.ActesComptes(contexte.NbActes);
     entree.Ferme();
     contexte.Sortie.Ferme();
+    contexte.VerrouDeces.reset();
   } catch (...) {
     contexte.Entree.Ferme();
     contexte.Sortie.Abandonne();
+    contexte.VerrouDeces.reset();
     throw;
   }
-  const auto nbErreurs = static_cast<std::int64_t>(erreurs.size() - erreursAvant);
   rapport.FinTraitement(nbErreurs);
   return nbErreurs;
 }

@@ -26,6 +26,11 @@ class RapportTraitement {
   // Once per record, after it is written or skipped.
   virtual void EvenementsEnAttente() {}
   virtual void ActesComptes(std::int64_t /*nombre*/) {}
+  // Each error line (Windows-1252) as the run finds it: the run keeps none.
+  virtual void LigneErreur(std::string_view /*ligne*/) {}
+  // Asked before each record: true ends the run there, every line written so
+  // far kept whole (TraitementInterrompu).
+  virtual bool ArretDemande() { return false; }
   // After both files are closed, with the number of error lines of the run.
   virtual void FinTraitement(std::int64_t /*nbErreurs*/) {}
 };
@@ -33,9 +38,10 @@ class RapportTraitement {
 // Runs the conversion of `contexte`, whose files the open step left open.
 // Loads `tables` first when they are not loaded yet, from the folder that
 // ChoisitEmplacementTables gives (ErreurFatale for a missing file). Error
-// lines go to `erreurs`. Returns the number of error lines. Any failure on the way closes both files, keeps every line written
-// so far whole on disk, and is thrown on (ErreurFichier).
-std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, ListeErreurs& erreurs,
-                    RapportTraitement& rapport);
+// lines go to the report as they are found. Returns the number of error
+// lines. Any failure on the way closes both files, keeps every line written
+// so far whole on disk, and is thrown on (ErreurFichier, or
+// TraitementInterrompu when the report asked the run to stop).
+std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, RapportTraitement& rapport);
 
 }  // namespace obitrans

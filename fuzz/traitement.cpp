@@ -54,8 +54,10 @@ struct Releve : RapportTraitement {
           "part labels follow m02, m03, ...");
   }
   void ActesComptes(std::int64_t nombre) override { comptes = nombre; }
+  void LigneErreur(std::string_view ligne) override { erreurs.emplace_back(ligne); }
 
   const Contexte& contexte;
+  std::vector<std::string> erreurs;
   std::vector<std::string> sorties;
   std::vector<std::int64_t> ecrits;
   std::int64_t comptes = -1;
@@ -128,16 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     return 0;
   }
   Releve releve(contexte);
-  ListeErreurs erreurs;
-  const std::int64_t nbErreurs = Traite(contexte, tables, erreurs, releve);
+  const std::int64_t nbErreurs = Traite(contexte, tables, releve);
 
-  Exige(nbErreurs == static_cast<std::int64_t>(erreurs.size()), "the run counts its error lines");
+  Exige(nbErreurs == static_cast<std::int64_t>(releve.erreurs.size()), "the run counts its error lines");
   Exige(releve.comptes == contexte.NbActes, "every record is processed");
   Exige(reponses.departement.size() > 0 || releve.ecrits.size() == std::size_t(contexte.NbActes),
         "without a filter every record is written");
   for (std::size_t k = 1; k < releve.ecrits.size(); ++k)
     Exige(releve.ecrits[k - 1] < releve.ecrits[k], "records are written in order");
-  for (const std::string& ligne : erreurs)
+  for (const std::string& ligne : releve.erreurs)
     Exige(CommencePar(ligne, "Erreur date naissance ligne n\xB0 ") ||
               CommencePar(ligne, "Erreur date d\xE9" "c\xE8s ligne n\xB0 ") ||
               CommencePar(ligne, "Code commune de d\xE9" "c\xE8s, ligne n\xB0 "),

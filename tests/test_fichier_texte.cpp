@@ -12,6 +12,7 @@
 
 #ifdef __unix__
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace obitrans {
@@ -108,11 +109,17 @@ TEST_P(Lecture, LitLigneAndCompteLignesFollowTheLineEndRules) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, Lecture, testing::ValuesIn(CasDeLecture()),
                          [](const testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
 
-TEST(Lecteur, OuvreFailsOnAMissingFileAndOnAFolder) {
+TEST(Lecteur, OuvreFailsOnAnythingButARegularFile) {
   DossierTemporaire dossier;
   LecteurTexte lecteur;
   EXPECT_FALSE(lecteur.Ouvre(dossier.Chemin() / "absent.csv"));
   EXPECT_FALSE(lecteur.Ouvre(dossier.Chemin()));
+#ifdef __unix__
+  // A FIFO nobody writes to: refused at once, without waiting for a writer.
+  const fs::path fifo = dossier.Chemin() / "fifo.csv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_FALSE(lecteur.Ouvre(fifo));
+#endif
   EXPECT_FALSE(lecteur.EstOuvert());
 }
 
@@ -120,7 +127,7 @@ TEST(Ecriture, EveryLineEndsWithCrLfAndBytesAreKept) {
   DossierTemporaire dossier;
   const fs::path chemin = dossier.Ecrit("sortie.txt", "an older, longer content that must go");
   EcrivainTexte ecrivain;
-  ASSERT_TRUE(ecrivain.Cree(chemin));
+  ASSERT_EQ(ecrivain.Cree(chemin), Creation::Creee);
   ecrivain.EcritLigne("un");
   ecrivain.EcritLigne("");
   ecrivain.EcritLigne("\xA7\0;\r"s);
@@ -135,7 +142,7 @@ TEST(Ecriture, LinesBeyondTheBufferAreAllWritten) {
   const std::string ligne(1000, 'x');
   {
     EcrivainTexte ecrivain;
-    ASSERT_TRUE(ecrivain.Cree(chemin));
+    ASSERT_EQ(ecrivain.Cree(chemin), Creation::Creee);
     for (int k = 0; k < 3000; ++k) ecrivain.EcritLigne(ligne);
   }  // closing on destruction writes what is gathered
   EXPECT_EQ(fs::file_size(chemin), 3000u * 1002u);
@@ -145,36 +152,68 @@ TEST(Ecriture, CreeFailsWhereNoFileCanBeMade) {
   DossierTemporaire dossier;
   fs::create_directory(dossier.Chemin() / "dossier");
   EcrivainTexte ecrivain;
-  EXPECT_FALSE(ecrivain.Cree(dossier.Chemin() / "absent" / "sortie.txt"));
-  EXPECT_FALSE(ecrivain.Cree(dossier.Chemin() / "dossier"));
+  EXPECT_EQ(ecrivain.Cree(dossier.Chemin() / "absent" / "sortie.txt"), Creation::Impossible);
+  EXPECT_EQ(ecrivain.Cree(dossier.Chemin() / "dossier"), Creation::Impossible);
   EXPECT_FALSE(ecrivain.EstOuvert());
+  EXPECT_TRUE(fs::is_directory(dossier.Chemin() / "dossier"));
 }
 
-TEST(Ecriture, AFullDiskIsAnErreurFichier) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  EcrivainTexte petit;
-  ASSERT_TRUE(petit.Cree("/dev/full"));
-  petit.EcritLigne("un");
-  EXPECT_THROW(petit.Ferme(), ErreurFichier);
-  petit.Abandonne();
-  EXPECT_FALSE(petit.EstOuvert());
-
-  EcrivainTexte grand;
-  ASSERT_TRUE(grand.Cree("/dev/full"));
-  EXPECT_THROW(
-      for (int k = 0; k < 2000; ++k) grand.EcritLigne(std::string(1000, 'x')), ErreurFichier);
-  grand.Abandonne();
+// A second writer of the same name, while the first holds it, changes
+// nothing; once the first is closed, the name is free.
+TEST(Ecriture, AFileBeingWrittenCannotBeCreatedAgain) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier.Chemin() / "sortie.txt";
+  EcrivainTexte premier, second;
+  ASSERT_EQ(premier.Cree(chemin), Creation::Creee);
+  premier.EcritLigne("premier");
+  EXPECT_EQ(second.Cree(chemin), Creation::EnCoursAilleurs);
+  premier.Ferme();
+  EXPECT_EQ(LitTout(chemin), "premier\r\n");
+  EXPECT_EQ(second.Cree(chemin), Creation::Creee);
 }
 
 #ifdef __unix__
-// Writes lines under a file size limit that falls in mid-line, then abandons
-// the file as a failed run does. Ends the process: it runs in a child.
-[[noreturn]] void EcritJusquALaLimite(const fs::path& chemin, rlim_t limite, const std::string& ligne) {
+// A file size limit of `limite` bytes, in this (child) process: a write past
+// it fails as on a full disk.
+void LimiteLaTaille(rlim_t limite) {
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit taille = {limite, limite};
   setrlimit(RLIMIT_FSIZE, &taille);
+}
+
+[[noreturn]] void EcritSurUnDisquePlein(const fs::path& chemin) {
+  LimiteLaTaille(0);
+  EcrivainTexte petit;
+  if (petit.Cree(chemin) != Creation::Creee) std::_Exit(3);
+  petit.EcritLigne("un");
+  try {
+    petit.Ferme();
+    std::_Exit(4);
+  } catch (const ErreurFichier&) {
+    petit.Abandonne();
+  }
+  EcrivainTexte grand;
+  if (grand.Cree(chemin) != Creation::Creee) std::_Exit(5);
+  try {
+    for (int k = 0; k < 2000; ++k) grand.EcritLigne(std::string(1000, 'x'));
+    std::_Exit(6);
+  } catch (const ErreurFichier&) {
+    grand.Abandonne();
+  }
+  std::_Exit(petit.EstOuvert() || grand.EstOuvert() ? 7 : 0);
+}
+
+TEST(Ecriture, AFullDiskIsAnErreurFichier) {
+  DossierTemporaire dossier;
+  EXPECT_EXIT(EcritSurUnDisquePlein(dossier.Chemin() / "plein.txt"), testing::ExitedWithCode(0), "");
+}
+
+// Writes lines under a file size limit that falls in mid-line, then abandons
+// the file as a failed run does. Ends the process: it runs in a child.
+[[noreturn]] void EcritJusquALaLimite(const fs::path& chemin, rlim_t limite, const std::string& ligne) {
+  LimiteLaTaille(limite);
   EcrivainTexte ecrivain;
-  if (!ecrivain.Cree(chemin)) std::_Exit(3);
+  if (ecrivain.Cree(chemin) != Creation::Creee) std::_Exit(3);
   try {
     for (int k = 0; k < 30000; ++k) ecrivain.EcritLigne(ligne);
     ecrivain.Ferme();

@@ -7,6 +7,11 @@
 #include <map>
 #include <optional>
 
+#ifdef __unix__
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include "chemins.h"
 #include "erreurs.h"
 #include "fixtures_deces.h"
@@ -32,7 +37,8 @@ constexpr std::string_view kPrefixe = "4-EXPORT_BASE1_PARTIE4_décès-sépulture
 // Notes every report, and what the files look like at the two last ones.
 class RapportEnregistre : public RapportTraitement {
  public:
-  explicit RapportEnregistre(const Contexte& contexte) : contexte_(contexte) {}
+  RapportEnregistre(const Contexte& contexte, ListeErreurs& erreurs) : contexte_(contexte), erreurs_(erreurs) {}
+  void LigneErreur(std::string_view ligne) override { erreurs_.emplace_back(ligne); }
   void TablesChargees(std::string_view dossier, bool installees) override {
     journal.push_back("tables");
     dossierTables = dossier;
@@ -61,6 +67,7 @@ class RapportEnregistre : public RapportTraitement {
 
  private:
   const Contexte& contexte_;
+  ListeErreurs& erreurs_;
 };
 
 // A folder with its reference tables, a deaths file opened in it, and a run.
@@ -71,7 +78,7 @@ class Traitement : public testing::Test {
     ReponsesScriptees reponses(std::move(departement), mensuel);
     OuvreFichierDeces(contexte, dossier.DossierUtf8() + std::string(nom), reponses);
   }
-  std::int64_t Lance() { return Traite(contexte, tables, erreurs, rapport); }
+  std::int64_t Lance() { return Traite(contexte, tables, rapport); }
   std::string Sortie(std::string_view nom) const {
     return LitTout(dossier.Chemin() / CheminNatif(std::string(kPrefixe) + std::string(nom)));
   }
@@ -80,7 +87,7 @@ class Traitement : public testing::Test {
   Contexte contexte;
   std::optional<TablesLieux> tables;
   ListeErreurs erreurs;
-  RapportEnregistre rapport{contexte};
+  RapportEnregistre rapport{contexte, erreurs};
 };
 
 constexpr std::string_view kCommunes =
@@ -322,15 +329,53 @@ TEST_F(Traitement, APartFileThatCannotBeCreatedEndsTheRunWithCompleteLines) {
   EXPECT_EQ(rapport.journal.back(), "acte 11");
 }
 
+#ifdef __unix__
+// The disk is full (a file size limit of 0 bytes, in a child process): the
+// run fails, closes both files and never reports its end.
 TEST_F(Traitement, AWriteFailureIsAnErreurFichierNeverASuccess) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   EcritCommunes(dossier);
   Ouvre("deces.csv", FichierDeces(kQuatreActes));
-  ASSERT_TRUE(contexte.Sortie.Cree("/dev/full"));  // a full disk
-  EXPECT_THROW(Lance(), ErreurFichier);
+  const auto surDisquePlein = [this] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit rien = {0, 0};
+    setrlimit(RLIMIT_FSIZE, &rien);
+    try {
+      Lance();
+      std::_Exit(1);
+    } catch (const ErreurFichier&) {
+    }
+    const bool fermes = !contexte.Entree.EstOuvert() && !contexte.Sortie.EstOuvert();
+    const bool sansFin = std::count(rapport.journal.begin(), rapport.journal.end(), "fin 3") == 0;
+    std::_Exit(fermes && sansFin ? 0 : 2);
+  };
+  EXPECT_EXIT(surDisquePlein(), testing::ExitedWithCode(0), "");
+}
+#endif
+
+// Asked to stop, the run ends before the next record with the lines so far
+// whole on disk, both files closed, and says which file is incomplete.
+TEST_F(Traitement, AStopRequestEndsTheRunAfterTheRecordInProgress) {
+  class Arret : public RapportEnregistre {
+   public:
+    using RapportEnregistre::RapportEnregistre;
+    bool ArretDemande() override { return ++questions > 2; }
+    int questions = 0;
+  };
+  EcritCommunes(dossier);
+  Ouvre("deces.csv", FichierDeces(kQuatreActes));
+  Arret arret(contexte, erreurs);
+  try {
+    Traite(contexte, tables, arret);
+    FAIL() << "the run went to its end";
+  } catch (const TraitementInterrompu& e) {
+    EXPECT_NE(std::string(e.what()).find(std::string(kPrefixe) + "-deces.csv » est incomplet"), std::string::npos)
+        << e.what();
+  }
   EXPECT_FALSE(contexte.Entree.EstOuvert());
   EXPECT_FALSE(contexte.Sortie.EstOuvert());
-  EXPECT_EQ(std::count(rapport.journal.begin(), rapport.journal.end(), "fin 3"), 0);
+  const auto lignes = LignesDesQuatreActes("deces.csv");
+  EXPECT_EQ(Sortie("-deces.csv"), lignes[0] + lignes[1]);
+  EXPECT_EQ(arret.journal.back(), "evenements");
 }
 
 TEST_F(Traitement, TablesAreLoadedOnceFromTheFirstRunsFolder) {
@@ -385,9 +430,9 @@ TEST_F(Traitement, TablesComeFromBesideTheFileElseFromTheInstalledFolder) {
     OuvreFichierDeces(contexte, deces.DossierUtf8() + "deces.csv", reponses);
     std::optional<TablesLieux> tables;
     ListeErreurs erreurs;
-    RapportEnregistre rapport(contexte);
+    RapportEnregistre rapport(contexte, erreurs);
 
-    const std::string fatal = TexteFatal([&] { Traite(contexte, tables, erreurs, rapport); });
+    const std::string fatal = TexteFatal([&] { Traite(contexte, tables, rapport); });
     if (fatal != "(none)") {
       EXPECT_EQ(fatal, c.attendu);
       continue;

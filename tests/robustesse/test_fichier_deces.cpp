@@ -141,13 +141,18 @@ TEST_F(DossierDeces, AFiftyMegabyteRecordIsOneWholeLine) {
 // A line that never ends fills memory: the file fails with a message, the
 // program does not abort. (Sanitizers reserve more address space than any
 // limit that would let this test run quickly.)
-TEST(LigneSansFin, ExhaustedMemoryIsAFailureWithItsMessage) {
+TEST_F(DossierDeces, ALineThatNeverEndsIsAFailureWithItsMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
 #else
-  const ResultatCli resultat = LanceCli({"/dev/zero"}, {.memoireMax = 512ull << 20});
+  // A header line, then a gigabyte of NUL bytes without a line end (sparse).
+  EcritTablesSimples();
+  EcritDeces("nom\n");
+  fs::resize_file(CheminDeces(), 1ull << 30);
+  const ResultatCli resultat = LanceCli({CheminDeces()}, {.memoireMax = 512ull << 20});
   EXPECT_EQ(resultat.statut, 1);
-  EXPECT_NE(resultat.journal.find("/dev/zero : mémoire insuffisante"), std::string::npos) << resultat.journal;
+  EXPECT_NE(resultat.journal.find("deces.csv : mémoire insuffisante"), std::string::npos) << resultat.journal;
+  EXPECT_EQ(LitTout(CheminSortie()), "");
 #endif
 }
 

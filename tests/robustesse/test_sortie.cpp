@@ -85,13 +85,12 @@ class PetitSystemeDeFichiers {
   bool monte_ = false;
 };
 
-enum class DisquePlein { PetitSystemeDeFichiers, TailleLimitee, DevFull };
+enum class DisquePlein { PetitSystemeDeFichiers, TailleLimitee };
 
 const char* Nom(DisquePlein moyen) {
   switch (moyen) {
     case DisquePlein::PetitSystemeDeFichiers: return "PetitSystemeDeFichiers";
     case DisquePlein::TailleLimitee: return "TailleLimitee";
-    case DisquePlein::DevFull: return "DevFull";
   }
   return "";
 }
@@ -119,26 +118,19 @@ TEST_P(DisqueQuiSeRemplit, SaysSoAndKeepsOnlyWholeLines) {
   for (int n = 1; n <= 2000; ++n) actes.push_back(Acte(n));
   dossier.Ecrit(ici + "deces.csv", FichierDeces(actes));
   const fs::path sortie = CheminNatif(CheminSortieInitial(dossier.DossierUtf8() + ici, "", "deces.csv"));
-  if (GetParam() == DisquePlein::DevFull) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    fs::create_symlink("/dev/full", sortie);
-  }
 
   const ResultatCli resultat = LanceCli({dossier.DossierUtf8() + ici + "deces.csv"}, lancement);
   EXPECT_EQ(resultat.statut, 1);
   EXPECT_NE(resultat.journal.find("Écriture impossible"), std::string::npos) << resultat.journal;
   EXPECT_FALSE(ResumeDeSucces(resultat.journal)) << resultat.journal;
-  if (GetParam() != DisquePlein::DevFull) {
-    std::int64_t lignes = 0;
-    EXPECT_TRUE(LignesEntieres(LitTout(sortie), lignes));
-    EXPECT_GT(lignes, 0);
-    EXPECT_LT(lignes, 2000);
-  }
+  std::int64_t lignes = 0;
+  EXPECT_TRUE(LignesEntieres(LitTout(sortie), lignes));
+  EXPECT_GT(lignes, 0);
+  EXPECT_LT(lignes, 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moyens, DisqueQuiSeRemplit,
-                         ::testing::Values(DisquePlein::PetitSystemeDeFichiers, DisquePlein::TailleLimitee,
-                                           DisquePlein::DevFull),
+                         ::testing::Values(DisquePlein::PetitSystemeDeFichiers, DisquePlein::TailleLimitee),
                          [](const auto& info) { return std::string(Nom(info.param)); });
 
 }  // namespace

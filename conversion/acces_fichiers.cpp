@@ -1,0 +1,163 @@
+#include "acces_fichiers.h"
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace obitrans {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+std::FILE* OuvreFichierLecture(const fs::path& chemin) {
+  std::FILE* fichier = _wfopen(chemin.c_str(), L"rb");
+  if (fichier == nullptr) return nullptr;
+  struct _stat64 etat;
+  if (_fstat64(_fileno(fichier), &etat) != 0 || (etat.st_mode & _S_IFMT) != _S_IFREG) {
+    std::fclose(fichier);
+    errno = EINVAL;
+    return nullptr;
+  }
+  return fichier;
+}
+
+// An output file is opened without write or delete sharing: while a run
+// holds it, another cannot replace it, write to it or remove it.
+Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
+  fichier = nullptr;
+  // Removing the name first: a link or another name of a file loses only
+  // this name, and the new file is created in its place.
+  if (!DeleteFileW(chemin.c_str())) {
+    const DWORD erreur = GetLastError();
+    if (erreur == ERROR_SHARING_VIOLATION || erreur == ERROR_LOCK_VIOLATION) return Creation::EnCoursAilleurs;
+    if (erreur != ERROR_FILE_NOT_FOUND) return Creation::Impossible;
+  }
+  const HANDLE poignee = CreateFileW(chemin.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (poignee == INVALID_HANDLE_VALUE) return Creation::Impossible;
+  const int descripteur = _open_osfhandle(reinterpret_cast<intptr_t>(poignee), _O_WRONLY | _O_BINARY);
+  if (descripteur < 0) {
+    CloseHandle(poignee);
+    return Creation::Impossible;
+  }
+  fichier = _fdopen(descripteur, "wb");
+  if (fichier == nullptr) {
+    _close(descripteur);
+    return Creation::Impossible;
+  }
+  return Creation::Creee;
+}
+
+// The lock covers one byte far past any end of file: nothing ever reads
+// there, so it keeps other runs off without stopping anyone from reading.
+bool Verrouille(std::FILE* fichier) {
+  const auto poignee = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fichier)));
+  OVERLAPPED position{};
+  position.Offset = 0xFFFFFFFE;
+  position.OffsetHigh = 0x7FFFFFFF;
+  return LockFileEx(poignee, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position) != 0;
+}
+
+bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille) {
+  return _chsize_s(_fileno(fichier), static_cast<__int64>(taille)) == 0;
+}
+
+#else
+
+std::FILE* OuvreFichierLecture(const fs::path& chemin) {
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+  const int descripteur = open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descripteur < 0) return nullptr;
+  struct stat etat;
+  if (fstat(descripteur, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+    close(descripteur);
+    errno = EINVAL;
+    return nullptr;
+  }
+  fcntl(descripteur, F_SETFL, fcntl(descripteur, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* fichier = fdopen(descripteur, "rb");
+  if (fichier == nullptr) close(descripteur);
+  return fichier;
+}
+
+namespace {
+
+// True when a run holds the regular file that `chemin` names (not a link).
+bool TenuAilleurs(const fs::path& chemin) {
+  struct stat etat;
+  if (lstat(chemin.c_str(), &etat) != 0 || !S_ISREG(etat.st_mode)) return false;
+  const int descripteur = open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descripteur < 0) return false;  // unreadable: no run of ours can hold it either
+  const bool tenu = flock(descripteur, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(descripteur);
+  return tenu;
+}
+
+// A name beside `chemin` that no file has yet, taken at once.
+int CreeTemporaire(const fs::path& chemin, fs::path& temporaire) {
+  static std::atomic<unsigned> compteur{0};
+  for (int essai = 0; essai < 100; ++essai) {
+    temporaire = chemin;
+    temporaire.replace_filename(".obitrans-" + std::to_string(getpid()) + "-" + std::to_string(compteur++) + ".tmp");
+    const int descripteur =
+        open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descripteur >= 0 || errno != EEXIST) return descripteur;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// The new file is made under a temporary name, locked, then renamed over the
+// output name: the rename replaces the name itself, so a link, a FIFO or a
+// second name of another file is replaced and that file keeps its contents.
+Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
+  fichier = nullptr;
+  if (TenuAilleurs(chemin)) return Creation::EnCoursAilleurs;
+  fs::path temporaire;
+  const int descripteur = CreeTemporaire(chemin, temporaire);
+  if (descripteur < 0) return Creation::Impossible;
+  flock(descripteur, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
+  if (std::rename(temporaire.c_str(), chemin.c_str()) != 0) {
+    const int cause = errno;
+    unlink(temporaire.c_str());
+    close(descripteur);
+    errno = cause;
+    return Creation::Impossible;
+  }
+  fichier = fdopen(descripteur, "wb");
+  if (fichier == nullptr) {
+    close(descripteur);  // the new file stays, empty, as after any failed run
+    return Creation::Impossible;
+  }
+  return Creation::Creee;
+}
+
+bool Verrouille(std::FILE* fichier) { return flock(fileno(fichier), LOCK_EX | LOCK_NB) == 0; }
+
+bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille) {
+  return ftruncate(fileno(fichier), static_cast<off_t>(taille)) == 0;
+}
+
+#endif
+
+bool MemeFichier(const fs::path& a, const fs::path& b) {
+  std::error_code ignore;
+  return fs::equivalent(a, b, ignore);
+}
+
+}  // namespace obitrans

@@ -1,0 +1,36 @@
+// The system calls behind the text files, where the platforms differ: a
+// deaths file is read only if it is a regular file, an output file is always
+// a new file (never written through a link or another name of a file), and
+// a run locks what it reads and writes so that a second run keeps off.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+namespace obitrans {
+
+// Opens an existing regular file for reading, following links; null (errno
+// set) for anything else: a folder, a FIFO, a device. Never waits on a FIFO.
+std::FILE* OuvreFichierLecture(const std::filesystem::path& chemin);
+
+// What became of a request to create an output file.
+enum class Creation { Creee, Impossible, EnCoursAilleurs };
+
+// Creates `chemin` as a new, empty file, locked for this program: whatever
+// had that name (a link, a FIFO, another name of a file) is replaced, never
+// written through. EnCoursAilleurs, with nothing changed, when another run
+// holds the file of that name.
+Creation CreeFichierNeuf(const std::filesystem::path& chemin, std::FILE*& fichier);
+
+// Locks an open file for this program without waiting; false when another
+// program holds its lock. The lock ends when the file is closed.
+bool Verrouille(std::FILE* fichier);
+
+// Cuts an open file to its first `taille` bytes; false when that fails.
+bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille);
+
+// True when both names lead to one file on disk (through links too).
+bool MemeFichier(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace obitrans
