@@ -8,6 +8,22 @@ namespace obitrans {
 
 void SubstituePolices() { QFont::insertSubstitution(kPoliceComic, "Comic Neue"); }
 
+QFont PoliceDe(Police police) {
+  switch (police) {
+    case Police::Comic10:
+      return PoliceComic(10);
+    case Police::Comic10Gras:
+      return PoliceComic(10, true);
+    case Police::Comic8:
+      return PoliceComic(8);
+    case Police::Comic8Italique:
+      return PoliceComic(8, false, true);
+    case Police::Fenetre:
+      break;
+  }
+  return PoliceFenetre();
+}
+
 QFont PoliceComic(int points, bool gras, bool italique) {
   QFont police(kPoliceComic, points, gras ? QFont::Bold : QFont::Normal, italique);
   police.setStyleHint(QFont::Fantasy);  // the nearest hint to a hand-lettered face

@@ -1,4 +1,4 @@
-// The window's looks: its colours, fonts and pictures.
+// The window's looks on Qt: its colours, fonts and pictures.
 #pragma once
 
 #include <QColor>
@@ -8,21 +8,23 @@
 #include <QSize>
 #include <QString>
 
+#include "controles.h"
+
 class QWidget;
 
 namespace obitrans {
 
-inline const QColor kBleuCanard(0, 128, 128);         // teal: captions, fields, memo, status bar
-inline const QColor kCreme(255, 251, 240);            // the memo's background
-inline const QColor kFondChamp(215, 228, 242);        // the inactive-caption gradient colour
 inline const QString kPoliceComic = "Comic Sans MS";  // buttons, labels, fields, memo, status bar
 inline const QString kPoliceFenetre = "MS Sans Serif";
 
 // Where "Comic Sans MS" is missing, its free look-alike "Comic Neue" stands in.
 void SubstituePolices();
 
+QFont PoliceDe(Police police);
 QFont PoliceComic(int points, bool gras = false, bool italique = false);
 QFont PoliceFenetre();
+
+inline QColor EnQColor(Couleur couleur) { return QColor(couleur.r, couleur.g, couleur.b); }
 
 // Sets the colour of one palette role of `widget`, in every state.
 void Colore(QWidget* widget, QPalette::ColorRole role, const QColor& couleur);

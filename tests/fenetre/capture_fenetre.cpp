@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "chemins.h"
 #include "depart_par_dpt.h"
 #include "dialogues_scriptes.h"
 #include "dossier_temporaire.h"
@@ -27,14 +28,14 @@ int main(int argc, char** argv) {
   fs::copy(argv[1], copie.Chemin());
 
   auto reponses = std::make_unique<obitrans::test::DialoguesScriptes>();
-  reponses->fichiers.push_back(QString::fromStdString((copie.Chemin() / "deces-demo.csv").string()));
+  reponses->fichiers.push_back(obitrans::CheminUtf8(copie.Chemin() / "deces-demo.csv"));
   reponses->departements.push_back("");
-  reponses->mensuels.push_back(true);
+  reponses->reponses.push_back(true);
   obitrans::TAccueil accueil(std::move(reponses));
   accueil.show();
 
   QTimer::singleShot(0, &accueil, [&] {
-    accueil.BoutonOuvreClick();
+    accueil.BoutonOuvre->click();
     QCursor::setPos(accueil.BoutonOuvre->mapToGlobal(accueil.BoutonOuvre->rect().center()));
   });
   // Long enough for the window to go idle and take the hint under the mouse.

@@ -122,13 +122,13 @@ TEST_F(Disposition, LooksOfLabelsFieldsMemoAndErrorBox) {
   const TAccueil& a = *accueil;
   EXPECT_TRUE(a.LabelLine->font().bold());
   EXPECT_EQ(a.LabelLine->font().pointSize(), 10);
-  EXPECT_EQ(a.LabelLine->palette().color(QPalette::WindowText), kBleuCanard);
+  EXPECT_EQ(a.LabelLine->palette().color(QPalette::WindowText), EnQColor(kBleuCanard));
   EXPECT_FALSE(a.ChampFile->font().bold());
-  EXPECT_EQ(a.ChampFile->palette().color(QPalette::Text), kBleuCanard);
-  EXPECT_EQ(a.ChampFile->palette().color(QPalette::Base), kFondChamp);
+  EXPECT_EQ(a.ChampFile->palette().color(QPalette::Text), EnQColor(kBleuCanard));
+  EXPECT_EQ(a.ChampFile->palette().color(QPalette::Base), EnQColor(kFondChamp));
   EXPECT_TRUE(a.Memo->font().italic());
   EXPECT_EQ(a.Memo->font().pointSize(), 8);
-  EXPECT_EQ(a.Memo->palette().color(QPalette::Base), kCreme);
+  EXPECT_EQ(a.Memo->palette().color(QPalette::Base), EnQColor(kCreme));
   EXPECT_EQ(a.Memo->toPlainText(),
             "Ce programme permet de formater les fichiers annuels de décès\n"
             "de l'INSEE pour pouvoir les importer dans Nimegue 3.");

@@ -1,14 +1,11 @@
-// The open step in the window: what Ouvre asks, shows and creates, and the
-// fatal cases that end the program.
+// The open step: what Ouvre asks, shows and creates, and the fatal cases
+// that end the program.
 #include <gmock/gmock.h>
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTextEdit>
+#include <functional>
 
+#include "accueil_test.h"
 #include "chemins.h"
-#include "fenetre_test.h"
 
 namespace obitrans::test {
 namespace {
@@ -16,20 +13,24 @@ namespace {
 using testing::ElementsAre;
 namespace fs = std::filesystem;
 
-using Ouverture = FenetreTest;
-
-const std::string kSortie = "4-EXPORT_BASE1_PARTIE4_décès-sépultures-deces-2019.csv";
+using Ouverture = AccueilTest;
 
 TEST_F(Ouverture, ConfirmedOpenShowsNameAndCountCreatesTheOutputAndShowsTraite) {
   EcritTables(dossier);
   Ouvre(EcritDeces(dossier, 3), " 25 ");
-  EXPECT_THAT(dialogues->journal, ElementsAre("fichier", "département"));
-  EXPECT_EQ(accueil->ChampFile->text(), "deces-2019.csv");
-  EXPECT_EQ(accueil->ChampNombre->text(), "3");
-  EXPECT_TRUE(accueil->BoutonTraite->isVisible());
+  EXPECT_THAT(dialogues->journal, ElementsAre("fichier", kDepartement));
+  EXPECT_EQ(Etat(Controle::ChampFile).texte, "deces-2019.csv");
+  EXPECT_EQ(Etat(Controle::ChampNombre).texte, "3");
+  EXPECT_TRUE(Etat(Controle::BoutonTraite).visible);
   EXPECT_TRUE(accueil->ContexteCourant().PretATraiter());
   EXPECT_TRUE(fs::exists(dossier.Chemin() / CheminNatif("4-EXPORT_BASE1_PARTIE4_décès-sépultures_d 25 -deces-2019.csv")));
-  EXPECT_FALSE(accueil->LabelPartie->isVisible());
+  EXPECT_FALSE(Etat(Controle::LabelPartie).visible);
+}
+
+TEST_F(Ouverture, CancelledDepartmentPromptGivesTheUnfilteredName) {
+  Ouvre(EcritDeces(dossier, 3), std::nullopt);
+  EXPECT_FALSE(accueil->ContexteCourant().FiltreDepartement);
+  EXPECT_TRUE(fs::exists(dossier.Chemin() / CheminNatif(kSortie)));
 }
 
 TEST_F(Ouverture, MonthlyQuestionOnlyFromOneHundredAndOneRecords) {
@@ -39,75 +40,88 @@ TEST_F(Ouverture, MonthlyQuestionOnlyFromOneHundredAndOneRecords) {
     Ouvre(EcritDeces(dossier, nbActes), "", nbActes > 100 ? std::optional(false) : std::nullopt);
     const bool demande = nbActes > 100;
     EXPECT_EQ(dialogues->journal.size(), demande ? 3u : 2u);
-    EXPECT_EQ(dialogues->journal.back(), demande ? "mensuel" : "département");
-    EXPECT_FALSE(accueil->ChampPartie->isVisible());
+    EXPECT_EQ(dialogues->journal.back(), demande ? kMensuel : kDepartement);
+    EXPECT_FALSE(Etat(Controle::ChampPartie).visible);
     EXPECT_TRUE(fs::exists(dossier.Chemin() / CheminNatif(kSortie)));
   }
 }
 
 TEST_F(Ouverture, YesToTheMonthlyQuestionShowsTheFirstPart) {
   Ouvre(EcritDeces(dossier, 101), "", true);
-  EXPECT_TRUE(accueil->LabelPartie->isVisible());
-  EXPECT_TRUE(accueil->ChampPartie->isVisible());
-  EXPECT_EQ(accueil->ChampPartie->text(), "m01");
+  EXPECT_TRUE(Etat(Controle::LabelPartie).visible);
+  EXPECT_TRUE(Etat(Controle::ChampPartie).visible);
+  EXPECT_EQ(Etat(Controle::ChampPartie).texte, "m01");
   EXPECT_TRUE(fs::exists(dossier.Chemin() / CheminNatif("4-EXPORT_BASE1_PARTIE4_décès-sépultures-deces-2019-m01.csv")));
 
   // The next open step, answered No, hides the part again.
   Ouvre(EcritDeces(dossier, 101), "", false);
-  EXPECT_FALSE(accueil->ChampPartie->isVisible());
-  EXPECT_EQ(accueil->ChampPartie->text(), "");
+  EXPECT_FALSE(Etat(Controle::LabelPartie).visible);
+  EXPECT_FALSE(Etat(Controle::ChampPartie).visible);
+  EXPECT_EQ(Etat(Controle::ChampPartie).texte, "");
 }
 
 TEST_F(Ouverture, CancelledFirstOpenShowsTraiteWhichThenAsksForAFile) {
   dialogues->fichiers.push_back(std::nullopt);
-  ASSERT_EQ(Clique(accueil->BoutonOuvre), std::nullopt);
-  EXPECT_TRUE(accueil->BoutonTraite->isVisible());
-  EXPECT_EQ(accueil->ChampFile->text(), "");
+  accueil->BoutonOuvreClick();
+  EXPECT_TRUE(Etat(Controle::BoutonTraite).visible);
+  EXPECT_EQ(Etat(Controle::ChampFile).texte, "");
 
-  ASSERT_EQ(Clique(accueil->BoutonTraite), std::nullopt);
-  EXPECT_THAT(dialogues->journal,
-              ElementsAre("fichier", "Obitrans | Choisissez d'abord un fichier avec le bouton Ouvre."));
+  accueil->BoutonTraiteClick();
+  EXPECT_THAT(dialogues->journal, ElementsAre("fichier", "Obitrans | Choisissez d'abord un fichier avec le bouton Ouvre."));
   EXPECT_FALSE(accueil->TablesChargees()) << "no run started";
-  EXPECT_EQ(accueil->ChampLigne->text(), "");
+  EXPECT_EQ(Etat(Controle::ChampLigne).texte, "");
+  EXPECT_EQ(fenetre->statut, std::nullopt);
+}
+
+TEST_F(Ouverture, FileDialogOpensInTheProgramFolderThenWhereTheLastFileWas) {
+  Demarre(Parametres(dossier.DossierUtf8()));
+  DossierTemporaire autre;
+  Ouvre(EcritDeces(autre, 3));
+  dialogues->fichiers.push_back(std::nullopt);
+  accueil->BoutonOuvreClick();
+  EXPECT_THAT(dialogues->dossiers, ElementsAre(dossier.DossierUtf8(), autre.DossierUtf8()));
 }
 
 // Each fatal case: the message, the program's end, and nothing asked after.
 struct CasFatal {
   const char* nom;
   std::function<fs::path(const DossierTemporaire&)> prepare;
-  QString departement;
+  std::string departement;
   bool traite;  // the case arises at the first run
   std::vector<std::string> journal;
 };
 
 void PrintTo(const CasFatal& cas, std::ostream* flux) { *flux << cas.nom; }
 
-class OuvertureFatale : public FenetreTest, public testing::WithParamInterface<CasFatal> {};
+class OuvertureFatale : public AccueilTest, public testing::WithParamInterface<CasFatal> {};
 
 TEST_P(OuvertureFatale, ShowsAttentionThenEndsTheProgramAskingNothingMore) {
   const CasFatal& cas = GetParam();
   const fs::path fichier = cas.prepare(dossier);
-  dialogues->fichiers.push_back(CheminQt(fichier));
+  dialogues->fichiers.push_back(CheminUtf8(fichier));
   dialogues->departements.push_back(cas.departement);
-  std::optional<int> statut = Clique(accueil->BoutonOuvre);
+  accueil->BoutonOuvreClick();
   if (cas.traite) {
-    ASSERT_EQ(statut, std::nullopt);
-    statut = Clique(accueil->BoutonTraite);
+    ASSERT_EQ(fenetre->statut, std::nullopt);
+    accueil->BoutonTraiteClick();
   }
-  EXPECT_EQ(statut, kSortieFatale);
+  EXPECT_EQ(fenetre->statut, kSortieFatale);
+  EXPECT_TRUE(accueil->FinDemandee());
   EXPECT_EQ(dialogues->journal, cas.journal);
   EXPECT_FALSE(accueil->ContexteCourant().Entree.EstOuvert());
   EXPECT_FALSE(accueil->ContexteCourant().Sortie.EstOuvert());
 
   // A click that was already on its way does nothing.
-  dialogues->fichiers.push_back(CheminQt(fichier));
+  dialogues->fichiers.push_back(CheminUtf8(fichier));
   accueil->BoutonOuvreClick();
   accueil->BoutonTraiteClick();
+  accueil->BoutonQuiteClick();
   EXPECT_EQ(dialogues->journal, cas.journal);
+  EXPECT_EQ(fenetre->statut, kSortieFatale);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fenetre, OuvertureFatale,
+    Accueil, OuvertureFatale,
     testing::Values(
         CasFatal{"Absent", [](const DossierTemporaire& d) { return d.Chemin() / "absent.csv"; }, "", false,
                  {"fichier", "!Attention ! | impossible d'ouvrir ce fichier insee, arrêt du programme !"}},
@@ -118,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"fichier", "!Attention ! | Ce n'est pas un fichier décès de l'INSEE!"}},
         CasFatal{"SortieImpossible", [](const DossierTemporaire& d) { return EcritDeces(d, 2); }, "absent/25",
                  false,
-                 {"fichier", "département",
+                 {"fichier", kDepartement,
                   "!Attention ! | création du fichier de sortie imosible, arrêt du programme !"}},
         CasFatal{"TableAbsente",
                  [](const DossierTemporaire& d) {
@@ -126,12 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::remove(d.Chemin() / "dico_seine.csv");
                    return EcritDeces(d, 2);
                  },
-                 "", true, {"fichier", "département", "!Attention ! | dico_seine.csv absent, arrêt du programme !"}}),
+                 "", true, {"fichier", kDepartement, "!Attention ! | dico_seine.csv absent, arrêt du programme !"}}),
     [](const testing::TestParamInfo<CasFatal>& info) { return std::string(info.param.nom); });
 
 TEST_F(Ouverture, NotADeathsFileCreatesNoOutput) {
-  dialogues->fichiers.push_back(CheminQt(dossier.Ecrit("liste.csv", "\"NOM\"\n")));
-  EXPECT_EQ(Clique(accueil->BoutonOuvre), kSortieFatale);
+  dialogues->fichiers.push_back(CheminUtf8(dossier.Ecrit("liste.csv", "\"NOM\"\n")));
+  accueil->BoutonOuvreClick();
+  EXPECT_EQ(fenetre->statut, kSortieFatale);
   EXPECT_EQ(std::distance(fs::directory_iterator(dossier.Chemin()), fs::directory_iterator()), 1);
 }
 

@@ -1,0 +1,43 @@
+#include "suivi_traitement.h"
+
+#include <string>
+
+namespace obitrans {
+
+void ComportementAccueil::Suivi::DebutTraitement() {
+  accueil_.fenetre_.Montre(Controle::BoutonTraite, false);
+  accueil_.RangeCommentaire();
+}
+
+void ComportementAccueil::Suivi::PartieChangee(std::string_view label) {
+  accueil_.fenetre_.Ecrit(Controle::ChampPartie, label);
+  accueil_.fenetre_.Redessine(Controle::ChampPartie);
+}
+
+void ComportementAccueil::Suivi::EvenementsEnAttente() {
+  const auto maintenant = accueil_.parametres_.horloge();
+  if (miseAJour_ && maintenant - *miseAJour_ < kIntervalle) return;
+  miseAJour_ = maintenant;
+  MontreLigne();
+  accueil_.fenetre_.TraiteEvenements();
+}
+
+void ComportementAccueil::Suivi::ActesComptes(std::int64_t nombre) {
+  ligne_ = nombre;
+  ligneMontree_ = -1;  // shown even when unchanged
+  MontreLigne();
+}
+
+void ComportementAccueil::Suivi::FinTraitement(std::int64_t nbErreurs) {
+  accueil_.RecoitErreurs(erreurs_);
+  accueil_.MontreIssue(nbErreurs);
+}
+
+void ComportementAccueil::Suivi::MontreLigne() {
+  if (ligne_ == ligneMontree_) return;
+  accueil_.fenetre_.Ecrit(Controle::ChampLigne, std::to_string(ligne_));
+  accueil_.fenetre_.Redessine(Controle::ChampLigne);
+  ligneMontree_ = ligne_;
+}
+
+}  // namespace obitrans

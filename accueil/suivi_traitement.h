@@ -1,0 +1,40 @@
+// What the window shows while a run converts: each report of the core, and
+// the pending events it lets through.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "comportement_accueil.h"
+#include "traitement.h"
+
+namespace obitrans {
+
+// Repainting ChampLigne and handling the pending events cost about 0.1 ms:
+// they happen once per interval, so that the field keeps up and the window
+// stays responsive without slowing a year's run.
+class ComportementAccueil::Suivi : public RapportTraitement {
+ public:
+  static constexpr std::chrono::milliseconds kIntervalle{40};
+
+  Suivi(ComportementAccueil& accueil, ListeErreurs& erreurs) : accueil_(accueil), erreurs_(erreurs) {}
+  void DebutTraitement() override;
+  void DebutActe(std::int64_t numero) override { ligne_ = numero; }
+  void ActeEcrit(std::int64_t numero) override { ligne_ = numero; }
+  void PartieChangee(std::string_view label) override;
+  void EvenementsEnAttente() override;
+  void ActesComptes(std::int64_t nombre) override;
+  void FinTraitement(std::int64_t nbErreurs) override;
+
+  // ChampLigne shows the last number reported, repainted at once.
+  void MontreLigne();
+
+ private:
+  ComportementAccueil& accueil_;
+  ListeErreurs& erreurs_;  // the core's lines, handed on at the end of the run
+  std::int64_t ligne_ = 0;
+  std::int64_t ligneMontree_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> miseAJour_;  // none: the first record updates
+};
+
+}  // namespace obitrans
