@@ -179,10 +179,11 @@ void ComportementAccueil::RecoitErreurs(ListeErreurs& lignes) {
   lignes.clear();
 }
 
-// From two error lines on, the box shows them, 12 pixels a line up to nine.
+// From one error line on, the box shows them, 12 pixels a line up to nine:
+// a single line is never left hidden.
 void ComportementAccueil::MontreIssue(std::int64_t nbErreurs) {
   fenetre_.Ecrit(Controle::Commentaire, erreurs_.Texte());
-  if (nbErreurs < 2) {
+  if (nbErreurs == 0) {
     dialogues_.Message(Icone::Information, "Bravo !", "Transfert terminé !");
     return;
   }

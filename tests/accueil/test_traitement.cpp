@@ -21,7 +21,7 @@ TEST_F(Traitement, ErrorBoxSizeFollowsTheNumberOfErrorLines) {
   };
   const Cas cas[] = {
       {0, "Bravo ! | Transfert terminé !", std::nullopt},
-      {1, "Bravo ! | Transfert terminé !", std::nullopt},
+      {1, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 12}},
       {2, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 24}},
       {9, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 108}},
       {10, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 123}},
@@ -48,12 +48,13 @@ TEST_F(Traitement, ErrorBoxSizeFollowsTheNumberOfErrorLines) {
   }
 }
 
-TEST_F(Traitement, OneErrorLineEndsWellAndStaysDecodedInTheHiddenBox) {
+TEST_F(Traitement, OneErrorLineIsShownDecodedInTheBox) {
   EcritTables(dossier);
   Ouvre(EcritDeces(dossier, 3, 1));
   accueil->BoutonTraiteClick();
-  EXPECT_THAT(dialogues->journal, ElementsAre("fichier", kDepartement, "Bravo ! | Transfert terminé !"));
-  EXPECT_FALSE(Etat(Controle::Commentaire).visible);
+  EXPECT_THAT(dialogues->journal, ElementsAre("fichier", kDepartement, "Erreurs ! | Copiez les résultats !"));
+  EXPECT_TRUE(Etat(Controle::Commentaire).visible);
+  EXPECT_EQ(Etat(Controle::Commentaire).place, (Rect{0, 0, 441, 12}));
   EXPECT_EQ(Etat(Controle::Commentaire).texte, "Code commune de décès, ligne n° 1 : 99999 de DUPONT Jean");
 }
 
