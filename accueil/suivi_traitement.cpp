@@ -26,6 +26,7 @@ void ComportementAccueil::Suivi::ActesComptes(std::int64_t nombre) {
   ligne_ = nombre;
   ligneMontree_ = -1;  // shown even when unchanged
   MontreLigne();
+  accueil_.fenetre_.TraiteEvenements();
 }
 
 void ComportementAccueil::Suivi::FinTraitement(std::int64_t nbErreurs) {

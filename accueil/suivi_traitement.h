@@ -12,7 +12,8 @@ namespace obitrans {
 
 // Repainting ChampLigne and handling the pending events cost about 0.1 ms:
 // they happen once per interval, so that the field keeps up and the window
-// stays responsive without slowing a year's run.
+// stays responsive without slowing a year's run, and once more after the
+// last record, so that a click made then is not lost to the outcome's box.
 class ComportementAccueil::Suivi : public RapportTraitement {
  public:
   static constexpr std::chrono::milliseconds kIntervalle{40};

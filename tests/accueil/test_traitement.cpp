@@ -153,8 +153,8 @@ TEST_F(Traitement, QuitteOrTheCloseBoxOutsideARunEndsTheProgramAtOnce) {
 }
 
 // ChampLigne is brought up to date and events are handled at the first
-// record, then once every 40 ms.
-TEST_F(Traitement, ProgressIsShownAndEventsHandledEveryFortyMilliseconds) {
+// record, then once every 40 ms, then after the last record.
+TEST_F(Traitement, ProgressIsShownAndEventsHandledEveryFortyMillisecondsAndAfterTheLastRecord) {
   auto temps = std::chrono::steady_clock::time_point();
   Demarre(Parametres({}, [&] { return temps += std::chrono::milliseconds(1); }));
   EcritTables(dossier);
@@ -162,7 +162,21 @@ TEST_F(Traitement, ProgressIsShownAndEventsHandledEveryFortyMilliseconds) {
   accueil->BoutonTraiteClick();
   std::vector<std::string> attendues;
   for (int ligne = 1; ligne <= 500; ligne += 40) attendues.push_back(std::to_string(ligne));
+  attendues.push_back("500");
   EXPECT_EQ(fenetre->lignesAuxEvenements, attendues);
+}
+
+// A click queued after the last throttled update is handled before the
+// outcome, not swallowed by its message.
+TEST_F(Traitement, EventQueuedLateInTheRunIsHandledBeforeTheOutcome) {
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 3));
+  bool traite = false;
+  fenetre->enAttente.push_back([&] { fenetre->enAttente.push_back([&] { traite = true; }); });
+  bool traiteAuMessage = false;
+  dialogues->pendantMessage = [&](std::string_view) { traiteAuMessage = traite; };
+  accueil->BoutonTraiteClick();
+  EXPECT_TRUE(traiteAuMessage);
 }
 
 TEST_F(Traitement, HintStaysAsItWasWhileTheRunKeepsTheProgramBusy) {

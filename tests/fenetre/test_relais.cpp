@@ -91,6 +91,20 @@ TEST_F(Relais, CloseBoxOutsideARunEndsTheProgram) {
   EXPECT_EQ(QApplication::exec(), 0);
 }
 
+// A click made in the run's last moments, after the last throttled update,
+// is handled before the outcome's message, not swallowed by it.
+TEST_F(Relais, ZeroDelayTimerQueuedDuringAShortRunHasFiredWhenTheOutcomeOpens) {
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 3));
+  bool declenche = false;
+  bool declencheAuMessage = false;
+  dialogues->pendantMessage = [&](std::string_view) { declencheAuMessage = declenche; };
+  ASSERT_EQ(Clique(accueil->BoutonTraite,
+                   [&] { QTimer::singleShot(0, accueil.get(), [&] { declenche = true; }); }),
+            std::nullopt);
+  EXPECT_TRUE(declencheAuMessage);
+}
+
 TEST_F(Relais, HintStaysAsItWasWhileTheRunKeepsTheProgramBusy) {
   EcritTables(dossier);
   Ouvre(EcritDeces(dossier, 100));
