@@ -14,11 +14,12 @@ class QWidget;
 
 namespace obitrans {
 
-inline const QString kPoliceComic = "Comic Sans MS";  // buttons, labels, fields, memo, status bar
-inline const QString kPoliceFenetre = "MS Sans Serif";
-
-// Where "Comic Sans MS" is missing, its free look-alike "Comic Neue" stands in.
+// Once, at start-up: each font asks for the first family of its list
+// (polices.h) that the system resolves to itself, never a symbol font, and
+// the system's sans-serif when there is none. So where "Comic Sans MS" is
+// missing, its free look-alike "Comic Neue" stands in.
 void SubstituePolices();
+QString SansSerifSysteme();
 
 QFont PoliceDe(Police police);
 QFont PoliceComic(int points, bool gras = false, bool italique = false);

@@ -18,6 +18,8 @@
 
 #include "apparence.h"
 #include "fenetre_test.h"
+#include "polices.h"
+#include "texte_qt.h"
 
 namespace obitrans::test {
 namespace {
@@ -173,6 +175,30 @@ TEST_F(Disposition, StatusBarShowsTheHintUnderTheMouseOrOfItsNearestParent) {
   QCursor::setPos(a.geometry().bottomRight() + QPoint(50, 50));
   Repos();
   EXPECT_EQ(a.PanneauAide->text(), "") << "outside the window";
+}
+
+// Every text of the window in a face with Latin letters from its font's list,
+// or the system's sans-serif; never a symbol font. The test also runs with a
+// font configuration that rejects Comic Neue (OBITRANS_SANS_COMIC_NEUE).
+TEST(Polices, EveryControlResolvesToItsListOrTheSystemSansSerifNeverASymbolFont) {
+  const TAccueil accueil(std::make_unique<DialoguesScriptes>());
+  const bool sansComicNeue = qEnvironmentVariableIsSet("OBITRANS_SANS_COMIC_NEUE");
+  if (sansComicNeue) {
+    ASSERT_FALSE(QFontDatabase::hasFamily("Comic Neue")) << "the font configuration took no effect";
+  }
+  for (const DescriptionControle& description : kControles) {
+    SCOPED_TRACE(std::string(description.nom));
+    const QString famille = QFontInfo(accueil.Widget(description.id)->font()).family();
+    const QList<QFontDatabase::WritingSystem> ecritures = QFontDatabase::writingSystems(famille);
+    EXPECT_TRUE(ecritures.contains(QFontDatabase::Latin)) << famille.toStdString();
+    EXPECT_FALSE(ecritures.contains(QFontDatabase::Symbol)) << famille.toStdString();
+    QStringList permises{SansSerifSysteme()};
+    for (const std::string_view nom : Familles(description.police)) permises.append(EnQString(nom));
+    EXPECT_TRUE(permises.contains(famille)) << famille.toStdString();
+    if (sansComicNeue && description.police != Police::Fenetre) {
+      EXPECT_EQ(famille, SansSerifSysteme());
+    }
+  }
 }
 
 TEST(Images, ButtonPicturesAreTransparentWhereTheirBottomLeftColourIs) {
