@@ -22,6 +22,7 @@
 #include <string>
 
 #include "chemins.h"
+#include "demarrage.h"
 #include "depart_par_dpt.h"
 
 namespace {
@@ -115,6 +116,7 @@ void Affiche(const char* nom, const Mesure& mesure) {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  obitrans::PrepareApplication(application);
   if (argc < 2) {
     std::cerr << "usage: bench_fenetre DOSSIER [ESSAIS]\n";
     return 64;

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "chemins.h"
+#include "demarrage.h"
 #include "depart_par_dpt.h"
 #include "dialogues_scriptes.h"
 #include "dossier_temporaire.h"
@@ -20,6 +21,7 @@
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   QApplication application(argc, argv);
+  obitrans::PrepareApplication(application);
   if (argc != 3) {
     std::cerr << "usage: capture_fenetre DOSSIER_EXEMPLES IMAGE.png\n";
     return 64;

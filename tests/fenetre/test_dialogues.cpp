@@ -1,12 +1,18 @@
 // The real Qt dialogs, as the program opens them, answered from the event
 // loop once they are on screen.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "comportement_accueil.h"
@@ -93,6 +99,19 @@ TEST(DialoguesReels, MessageShowsCaptionTextIconAndOk) {
     d->button(QMessageBox::Ok)->click();
   });
   dialogues.Message(Icone::Erreur, "Attention !", "dico_corse.csv absent, arrêt du programme !");
+}
+
+// The program keeps no settings: not even those Qt's file dialog saves when
+// it is destroyed (the tests' XDG_CONFIG_HOME is a scratch folder).
+TEST(DialoguesReels, FileDialogLeavesNoSettingsFile) {
+  const QDir configuration(qEnvironmentVariable("XDG_CONFIG_HOME"));
+  ASSERT_TRUE(configuration.exists());
+  {
+    DialoguesQt dialogues(nullptr);
+    Repond<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_EQ(dialogues.ChoisitFichier(QDir::tempPath().toStdString()), std::nullopt);
+  }
+  EXPECT_THAT(configuration.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), testing::IsEmpty());
 }
 
 }  // namespace
