@@ -1,6 +1,10 @@
 #include "demarrage.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QTranslator>
 
 namespace obitrans {
 
@@ -11,7 +15,14 @@ constexpr auto kNulle = "/dev/null";
 
 }  // namespace
 
-void PrepareApplication(QApplication& /*application*/) {
+void PrepareApplication(QApplication& application) {
+  // The standard buttons, the file dialog and the context menus in French.
+  const QLocale francais(QLocale::French, QLocale::France);
+  QLocale::setDefault(francais);
+  auto* traduction = new QTranslator(&application);
+  if (traduction->load(francais, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(traduction);
+
   // The program keeps no settings, but Qt's file dialog saves its own
   // (QtProject.conf) whenever it is destroyed: they go where nothing is made.
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kNulle);

@@ -1,4 +1,5 @@
-// What the window program sets up in Qt before its window: no settings file.
+// What the window program sets up in Qt before its window: Qt's own texts in
+// French, and no settings file.
 #pragma once
 
 class QApplication;

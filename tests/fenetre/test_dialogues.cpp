@@ -114,5 +114,29 @@ TEST(DialoguesReels, FileDialogLeavesNoSettingsFile) {
   EXPECT_THAT(configuration.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), testing::IsEmpty());
 }
 
+TEST(DialoguesReels, QtsOwnTextsAreInFrench) {
+  auto texte = [](const QAbstractButton* bouton) { return bouton->text().remove('&'); };
+  const auto invite = CreeSaisie(nullptr, kSaisieDepartement);
+  invite->show();  // the buttons are made when it is first shown
+  const auto* boutons = invite->findChild<QDialogButtonBox*>();
+  ASSERT_NE(boutons, nullptr);
+  EXPECT_EQ(texte(boutons->button(QDialogButtonBox::Cancel)), "Annuler");
+  const auto question = CreeQuestion(nullptr, "Gros fichier !", "Voulez-vous créer les fichiers mensuels ?");
+  EXPECT_EQ(texte(question->button(QMessageBox::Yes)), "Oui");
+  EXPECT_EQ(texte(question->button(QMessageBox::No)), "Non");
+  const auto ouverture = CreeOpenDialog(nullptr, QDir::tempPath());
+  EXPECT_EQ(ouverture->labelText(QFileDialog::Reject).remove('&'), "Annuler");
+  EXPECT_EQ(ouverture->labelText(QFileDialog::LookIn), "Voir dans :");
+
+  QTextEdit boite;
+  boite.setReadOnly(true);
+  const std::unique_ptr<QMenu> menu(boite.createStandardContextMenu());
+  QStringList actions;
+  for (const QAction* action : menu->actions())
+    if (!action->isSeparator()) actions.append(action->text().remove('&').section('\t', 0, 0));
+  EXPECT_THAT(actions, testing::Contains("Copier"));
+  EXPECT_THAT(actions, testing::Contains("Tout sélectionner"));
+}
+
 }  // namespace
 }  // namespace obitrans::test
