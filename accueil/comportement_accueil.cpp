@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chemins.h"
+#include "dossier_ouverture.h"
 #include "erreurs.h"
 #include "ouverture.h"
 #include "suivi_traitement.h"
@@ -47,7 +48,7 @@ ComportementAccueil::ComportementAccueil(Fenetre& fenetre, Dialogues& dialogues,
 }
 
 void ComportementAccueil::FormCreate() {
-  dossierOuverture_ = parametres_.dossierProgramme;
+  dossierOuverture_ = DossierOuvertureInitial(parametres_.dossierProgramme, parametres_.dossierDocuments);
   tables_.reset();
 }
 

@@ -35,6 +35,7 @@ using Horloge = std::function<std::chrono::steady_clock::time_point()>;
 struct ParametresAccueil {
   std::string nomProgramme;      // caption of the report of an unforeseen failure
   std::string dossierProgramme;  // UTF-8
+  std::string dossierDocuments;  // UTF-8: the user's Documents folder
   Horloge horloge = [] { return std::chrono::steady_clock::now(); };
 };
 
@@ -61,7 +62,8 @@ class ComportementAccueil {
   bool TraitementEnCours() const { return enCours_; }
   // A fatal message, Quitte or the close box has ended the program.
   bool FinDemandee() const { return termine_; }
-  // Where the file dialog opens next.
+  // Where the file dialog opens next: first the program's folder or the
+  // user's Documents (dossier_ouverture.h), then where the last file was.
   const std::string& DossierOuverture() const { return dossierOuverture_; }
 
  private:

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <algorithm>
@@ -91,8 +92,10 @@ TAccueil::TAccueil(std::unique_ptr<Dialogues> dialogues) : dialogues_(std::move(
   if (!dialogues_) dialogues_ = std::make_unique<DialoguesQt>(this);
   CreeControles();
   comportement_ = std::make_unique<ComportementAccueil>(
-      static_cast<Fenetre&>(*this), *dialogues_, ParametresAccueil{QCoreApplication::applicationName().toStdString(),
-                                            QCoreApplication::applicationDirPath().toStdString()});
+      static_cast<Fenetre&>(*this), *dialogues_,
+      ParametresAccueil{QCoreApplication::applicationName().toStdString(),
+                        QCoreApplication::applicationDirPath().toStdString(),
+                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString()});
   // The hint is taken whenever the program is about to wait for events.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &TAccueil::AfficheAide);

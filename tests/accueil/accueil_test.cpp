@@ -4,10 +4,11 @@
 
 namespace obitrans::test {
 
-ParametresAccueil Parametres(std::string dossierProgramme, Horloge horloge) {
+ParametresAccueil Parametres(std::string dossierProgramme, std::string dossierDocuments, Horloge horloge) {
   ParametresAccueil parametres;
   parametres.nomProgramme = "obitrans";
   parametres.dossierProgramme = std::move(dossierProgramme);
+  parametres.dossierDocuments = std::move(dossierDocuments);
   if (horloge) parametres.horloge = std::move(horloge);
   return parametres;
 }

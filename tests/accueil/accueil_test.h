@@ -18,9 +18,10 @@
 
 namespace obitrans::test {
 
-// The program "obitrans" in `dossierProgramme`, timed by `horloge` (the
-// real clock when none is given).
-ParametresAccueil Parametres(std::string dossierProgramme = {}, Horloge horloge = {});
+// The program "obitrans" in `dossierProgramme`, with the user's Documents
+// in `dossierDocuments`, timed by `horloge` (the real clock when none).
+ParametresAccueil Parametres(std::string dossierProgramme = {}, std::string dossierDocuments = {},
+                             Horloge horloge = {});
 
 class AccueilTest : public testing::Test {
  protected:

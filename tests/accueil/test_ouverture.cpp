@@ -73,7 +73,32 @@ TEST_F(Ouverture, CancelledFirstOpenShowsTraiteWhichThenAsksForAFile) {
   EXPECT_EQ(fenetre->statut, std::nullopt);
 }
 
-TEST_F(Ouverture, FileDialogOpensInTheProgramFolderThenWhereTheLastFileWas) {
+// An installed program's folder holds no deaths file: the dialog starts
+// there only when the user can write there (a portable copy).
+TEST_F(Ouverture, FileDialogStartsInAWritableProgramFolderOrElseInDocuments) {
+  const std::string documents = "/home/essai/Documents";
+  const std::string fichier = CheminUtf8(dossier.Ecrit("occupe", ""));
+  struct Cas {
+    const char* nom;
+    std::string programme;
+    std::string attendu;
+  };
+  const Cas cas[] = {
+      {"writable", dossier.DossierUtf8(), dossier.DossierUtf8()},
+      {"missing", dossier.DossierUtf8() + "absent", documents},
+      {"cannot hold a file", fichier + "/bin", documents},
+      {"unknown", "", documents},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Demarre(Parametres(c.programme, documents));
+    EXPECT_EQ(accueil->DossierOuverture(), c.attendu);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier.Chemin()), fs::directory_iterator()), 1)
+      << "the writing test leaves nothing behind";
+}
+
+TEST_F(Ouverture, FileDialogOpensNextWhereTheLastFileWas) {
   Demarre(Parametres(dossier.DossierUtf8()));
   DossierTemporaire autre;
   Ouvre(EcritDeces(autre, 3));

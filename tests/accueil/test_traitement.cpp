@@ -156,7 +156,7 @@ TEST_F(Traitement, QuitteOrTheCloseBoxOutsideARunEndsTheProgramAtOnce) {
 // record, then once every 40 ms, then after the last record.
 TEST_F(Traitement, ProgressIsShownAndEventsHandledEveryFortyMillisecondsAndAfterTheLastRecord) {
   auto temps = std::chrono::steady_clock::time_point();
-  Demarre(Parametres({}, [&] { return temps += std::chrono::milliseconds(1); }));
+  Demarre(Parametres({}, {}, [&] { return temps += std::chrono::milliseconds(1); }));
   EcritTables(dossier);
   Ouvre(EcritDeces(dossier, 500), "", false);
   accueil->BoutonTraiteClick();
