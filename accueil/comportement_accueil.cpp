@@ -34,8 +34,13 @@ class ComportementAccueil::Questions : public QuestionsOuverture {
 
   std::string Departement() override { return accueil_.dialogues_.DemandeTexte(kSaisieDepartement).value_or(""); }
 
+  // On Yes the first part shows at once, before the output file is created.
   bool Mensuel() override {
-    return accueil_.dialogues_.Question("Gros fichier !", "Voulez-vous créer les fichiers mensuels ?");
+    if (!accueil_.dialogues_.Question("Gros fichier !", "Voulez-vous créer les fichiers mensuels ?")) return false;
+    accueil_.fenetre_.Montre(Controle::LabelPartie, true);
+    accueil_.fenetre_.Montre(Controle::ChampPartie, true);
+    accueil_.fenetre_.Ecrit(Controle::ChampPartie, "m01");
+    return true;
   }
 
  private:
@@ -99,11 +104,6 @@ void ComportementAccueil::OuvreFichier() {
     dossierOuverture_ = DecoupeChemin(*chemin).dossier;
     Questions questions(*this);
     OuvreFichierDeces(contexte_, *chemin, questions);
-    if (contexte_.Mensuel) {
-      fenetre_.Montre(Controle::LabelPartie, true);
-      fenetre_.Montre(Controle::ChampPartie, true);
-      fenetre_.Ecrit(Controle::ChampPartie, "m01");
-    }
   }
   VideErreurs();
   fenetre_.Montre(Controle::BoutonTraite, true);

@@ -60,6 +60,20 @@ TEST_F(Ouverture, YesToTheMonthlyQuestionShowsTheFirstPart) {
   EXPECT_EQ(Etat(Controle::ChampPartie).texte, "");
 }
 
+TEST_F(Ouverture, FirstPartShowsBeforeTheOutputFileIsCreated) {
+  dialogues->fichiers.push_back(CheminUtf8(EcritDeces(dossier, 101)));
+  dialogues->departements.push_back("absent/25");
+  dialogues->reponses.push_back(true);
+  bool partieAuMessage = false;
+  dialogues->pendantMessage = [&](std::string_view) {
+    partieAuMessage = Etat(Controle::LabelPartie).visible && Etat(Controle::ChampPartie).visible &&
+                      Etat(Controle::ChampPartie).texte == "m01";
+  };
+  accueil->BoutonOuvreClick();
+  EXPECT_EQ(dialogues->journal.back(), "!Attention ! | création du fichier de sortie imosible, arrêt du programme !");
+  EXPECT_TRUE(partieAuMessage);
+}
+
 TEST_F(Ouverture, CancelledFirstOpenShowsTraiteWhichThenAsksForAFile) {
   dialogues->fichiers.push_back(std::nullopt);
   accueil->BoutonOuvreClick();
