@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "polices.h"
@@ -53,6 +54,19 @@ QFont PoliceDe(Police police) {
       break;
   }
   return PoliceFenetre();
+}
+
+QFont PoliceLignes(int hauteur) {
+  QFont police = PoliceFenetre();
+  for (int pixels = hauteur; pixels > 1; --pixels) {
+    police.setPixelSize(pixels);
+    QTextDocument essai;
+    essai.setDefaultFont(police);
+    essai.setDocumentMargin(0);
+    essai.setPlainText("Éy");
+    if (essai.size().height() <= hauteur) break;
+  }
+  return police;
 }
 
 QFont PoliceComic(int points, bool gras, bool italique) {

@@ -24,6 +24,9 @@ QString SansSerifSysteme();
 QFont PoliceDe(Police police);
 QFont PoliceComic(int points, bool gras = false, bool italique = false);
 QFont PoliceFenetre();
+// The window's font at the largest size whose lines, laid out as a text box
+// lays them, are at most `hauteur` pixels apart.
+QFont PoliceLignes(int hauteur);
 
 inline QColor EnQColor(Couleur couleur) { return QColor(couleur.r, couleur.g, couleur.b); }
 

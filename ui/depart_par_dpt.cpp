@@ -66,8 +66,12 @@ QTextEdit* NouveauMemo(const DescriptionControle& description, QWidget* canevas)
   return memo;
 }
 
+// Lines 12 pixels apart, without frame or margin: the box's heights, 12
+// pixels a line, show every line up to nine.
 QTextEdit* NouvelleBoiteErreurs(QWidget* canevas) {
   auto* boite = new QTextEdit(canevas);
+  boite->setFrameShape(QFrame::NoFrame);
+  boite->document()->setDocumentMargin(0);
   boite->setReadOnly(true);
   boite->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   boite->setFocusPolicy(Qt::StrongFocus);
@@ -130,7 +134,8 @@ void TAccueil::CreeControles() {
     if (description.id == Controle::Fenetre) continue;
     QWidget* controle = CreeControle(description, canevas);
     widgets_[static_cast<std::size_t>(description.id)] = controle;
-    controle->setFont(PoliceDe(description.police));
+    controle->setFont(description.genre == Genre::BoiteErreurs ? PoliceLignes(kHauteurLigneErreur)
+                                                               : PoliceDe(description.police));
     controle->setToolTip(EnQString(description.aide));
     if (description.genre != Genre::BarreEtat && description.genre != Genre::Panneau)
       controle->setGeometry(EnQRect(description.place));

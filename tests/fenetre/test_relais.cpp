@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QtMath>
 #include <QTimer>
 
 #include "chemins.h"
@@ -47,6 +48,25 @@ TEST_F(Relais, OpenAndRunShowInTheWidgets) {
   EXPECT_EQ(accueil->Commentaire->toPlainText().count('\n'), 8);
   EXPECT_THAT(accueil->Commentaire->toPlainText().toStdString(),
               testing::StartsWith("Code commune de décès, ligne n° 1 : 99999 de DUPONT Jean\n"));
+}
+
+// The error box's font makes a line 12 pixels: one line shows in 12
+// pixels, nine in 108, none half hidden.
+TEST_F(Relais, ErrorBoxShowsEveryLineInItsHeight) {
+  EcritTables(dossier);
+  for (const int nbErreurs : {1, 2, 9}) {
+    SCOPED_TRACE(nbErreurs);
+    Ouvre(EcritDeces(dossier, 20, nbErreurs));
+    int hauteurDocument = 0;
+    dialogues->pendantMessage = [&](std::string_view) {
+      hauteurDocument = qCeil(accueil->Commentaire->document()->size().height());
+    };
+    ASSERT_EQ(Clique(accueil->BoutonTraite), std::nullopt);
+    EXPECT_EQ(accueil->Commentaire->height(), 12 * nbErreurs);
+    EXPECT_EQ(accueil->Commentaire->viewport()->height(), 12 * nbErreurs);
+    EXPECT_GT(hauteurDocument, 12 * nbErreurs - 12);
+    EXPECT_LE(hauteurDocument, 12 * nbErreurs);
+  }
 }
 
 TEST_F(Relais, FatalMessageEndsTheEventLoopWithItsStatus) {
