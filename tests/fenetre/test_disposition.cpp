@@ -208,6 +208,14 @@ TEST(Images, ButtonPicturesAreTransparentWhereTheirBottomLeftColourIs) {
     ASSERT_EQ(image.size(), QSize(32, 32));
     EXPECT_EQ(image.pixelColor(0, 31).alpha(), 0);
     EXPECT_EQ(image.pixelColor(16, 20).alpha(), 255);
+    // Hard edges: no pixel half transparent, none tinted by the magenta key.
+    int frange = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.alpha() != 0 && (c.alpha() != 255 || std::min(c.red(), c.blue()) > c.green())) ++frange;
+      }
+    EXPECT_EQ(frange, 0);
   }
 }
 
