@@ -5,7 +5,7 @@ paquets=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev
   libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
-  fonts-comic-neue
+  fonts-comic-neue qt6-translations-l10n
   dpkg-dev file desktop-file-utils appstream
   clang libclang-rt-14-dev
   python3

@@ -1,4 +1,4 @@
-// The window's looks: its colours, fonts and pictures.
+// The window's looks on Qt: its colours, fonts and pictures.
 #pragma once
 
 #include <QColor>
@@ -8,21 +8,27 @@
 #include <QSize>
 #include <QString>
 
+#include "controles.h"
+
 class QWidget;
 
 namespace obitrans {
 
-inline const QColor kBleuCanard(0, 128, 128);         // teal: captions, fields, memo, status bar
-inline const QColor kCreme(255, 251, 240);            // the memo's background
-inline const QColor kFondChamp(215, 228, 242);        // the inactive-caption gradient colour
-inline const QString kPoliceComic = "Comic Sans MS";  // buttons, labels, fields, memo, status bar
-inline const QString kPoliceFenetre = "MS Sans Serif";
-
-// Where "Comic Sans MS" is missing, its free look-alike "Comic Neue" stands in.
+// Once, at start-up: each font asks for the first family of its list
+// (polices.h) that the system resolves to itself, never a symbol font, and
+// the system's sans-serif when there is none. So where "Comic Sans MS" is
+// missing, its free look-alike "Comic Neue" stands in.
 void SubstituePolices();
+QString SansSerifSysteme();
 
+QFont PoliceDe(Police police);
 QFont PoliceComic(int points, bool gras = false, bool italique = false);
 QFont PoliceFenetre();
+// The window's font at the largest size whose lines, laid out as a text box
+// lays them, are at most `hauteur` pixels apart.
+QFont PoliceLignes(int hauteur);
+
+inline QColor EnQColor(Couleur couleur) { return QColor(couleur.r, couleur.g, couleur.b); }
 
 // Sets the colour of one palette role of `widget`, in every state.
 void Colore(QWidget* widget, QPalette::ColorRole role, const QColor& couleur);

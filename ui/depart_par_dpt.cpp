@@ -7,325 +7,264 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "apparence.h"
-#include "erreurs.h"
-#include "ouverture.h"
-#include "suivi_fenetre.h"
-#include "traitement.h"
-#include "windows1252.h"
+#include "dialogues_qt.h"
+#include "texte_qt.h"
 
 namespace obitrans {
 
 namespace {
 
-const QString kTitre = "Obitrans V. 1.11 du 13/05/2020";
-const QString kAideFenetre = "Obitrans";
-const QString kAideLogo = "Obitrans, un outil de l'équipe Obitrans";
-const QString kCredit = "Obitrans — © l'équipe Obitrans";
-const QPoint kPlace(373, 366);
-const QSize kZoneClient(484, 196);
-const QSize kCanevas(484, 177);
-constexpr int kHauteurBarreEtat = 19;
-constexpr int kLargeurPanneauAide = 290;
-const QRect kCommentaireReplie(0, 0, 33, 25);
-constexpr int kLargeurErreurs = 441;
-constexpr int kHauteurLigneErreur = 12;
-constexpr int kHauteurMaxErreurs = 123;  // from ten lines up
+QRect EnQRect(Rect r) { return QRect(r.x, r.y, r.largeur, r.hauteur); }
 
-QLabel* NouveauLabel(QWidget* canevas, const QString& texte, QRect place) {
-  auto* label = new QLabel(texte, canevas);
-  label->setGeometry(place);
-  label->setFont(PoliceComic(10, true));
-  Colore(label, QPalette::WindowText, kBleuCanard);
+QString Texte(const DescriptionControle& description) { return EnQString(description.texte); }
+
+QString Image(const DescriptionControle& description) {
+  return ":/images/" + EnQString(description.image);
+}
+
+QLabel* NouveauLabel(const DescriptionControle& description, QWidget* canevas) {
+  auto* label = new QLabel(Texte(description), canevas);
+  Colore(label, QPalette::WindowText, EnQColor(kBleuCanard));
   return label;
 }
 
-QLineEdit* NouveauChamp(QWidget* canevas, QRect place, const QString& aide = {}) {
+QLineEdit* NouveauChamp(QWidget* canevas) {
   auto* champ = new QLineEdit(canevas);
-  champ->setGeometry(place);
-  champ->setFont(PoliceComic(10));
-  champ->setToolTip(aide);
-  Colore(champ, QPalette::Text, kBleuCanard);
-  Colore(champ, QPalette::Base, kFondChamp);
+  Colore(champ, QPalette::Text, EnQColor(kBleuCanard));
+  Colore(champ, QPalette::Base, EnQColor(kFondChamp));
   return champ;
 }
 
 // The actions are started with the mouse only: no focus, no shortcut.
-QPushButton* NouveauBouton(QWidget* canevas, const QString& texte, const QString& image, QRect place,
-                           const QString& aide) {
+QPushButton* NouveauBouton(const DescriptionControle& description, QWidget* canevas) {
   auto* bouton = new QPushButton(canevas);
-  bouton->setText(texte);
-  bouton->setGeometry(place);
-  bouton->setFont(PoliceComic(10));
-  bouton->setIcon(ImageBouton(image));
+  bouton->setText(Texte(description));
+  bouton->setIcon(ImageBouton(Image(description)));
   bouton->setIconSize(QSize(32, 32));
   bouton->setFocusPolicy(Qt::NoFocus);
-  bouton->setToolTip(aide);
-  Colore(bouton, QPalette::ButtonText, kBleuCanard);
+  Colore(bouton, QPalette::ButtonText, EnQColor(kBleuCanard));
   return bouton;
+}
+
+QTextEdit* NouveauMemo(const DescriptionControle& description, QWidget* canevas) {
+  auto* memo = new QTextEdit(canevas);
+  memo->setAcceptRichText(false);
+  memo->setTabChangesFocus(true);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+  Colore(memo, QPalette::Text, EnQColor(kBleuCanard));
+  Colore(memo, QPalette::Base, EnQColor(kCreme));
+  memo->setPlainText(Texte(description));
+  return memo;
+}
+
+// Lines 12 pixels apart, without frame or margin: the box's heights, 12
+// pixels a line, show every line up to nine.
+QTextEdit* NouvelleBoiteErreurs(QWidget* canevas) {
+  auto* boite = new QTextEdit(canevas);
+  boite->setFrameShape(QFrame::NoFrame);
+  boite->document()->setDocumentMargin(0);
+  boite->setReadOnly(true);
+  boite->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  boite->setFocusPolicy(Qt::StrongFocus);
+  boite->setTabChangesFocus(true);
+  boite->setLineWrapMode(QTextEdit::WidgetWidth);
+  boite->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  boite->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QPalette palette = boite->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
+  // The selection stays visible when the box loses the focus, for copying.
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Active, QPalette::HighlightedText));
+  boite->setPalette(palette);
+  return boite;
 }
 
 }  // namespace
 
 TAccueil::TAccueil(std::unique_ptr<Dialogues> dialogues) : dialogues_(std::move(dialogues)) {
+  if (!dialogues_) dialogues_ = std::make_unique<DialoguesQt>(this);
   CreeControles();
-  FormCreate();
+  comportement_ = std::make_unique<ComportementAccueil>(
+      static_cast<Fenetre&>(*this), *dialogues_,
+      ParametresAccueil{QCoreApplication::applicationName().toStdString(),
+                        QCoreApplication::applicationDirPath().toStdString(),
+                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString()});
+  // The hint is taken whenever the program is about to wait for events.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &TAccueil::AfficheAide);
 }
 
 TAccueil::~TAccueil() = default;
 
 void TAccueil::CreeControles() {
   SubstituePolices();
-  setWindowTitle(kTitre);
-  setWindowIcon(QIcon(":/images/icone.png"));
+  const DescriptionControle& fenetre = Description(Controle::Fenetre);
+  widgets_[static_cast<std::size_t>(Controle::Fenetre)] = this;
+  setWindowTitle(Texte(fenetre));
+  setWindowIcon(QIcon(Image(fenetre)));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setToolTip(kAideFenetre);
-  setFont(PoliceFenetre());
+  setToolTip(EnQString(fenetre.aide));
+  setFont(PoliceDe(fenetre.police));
   Colore(this, QPalette::Window, palette().color(QPalette::Button));
 
-  // The controls sit on a canvas of fixed size: a larger window moves none of
-  // them, a smaller one scrolls.
+  // The controls sit on a canvas of fixed size above the status bar: a
+  // larger window moves none of them, a smaller one scrolls.
   auto* canevas = new QWidget;
-  canevas->setFixedSize(kCanevas);
+  canevas->setFixedSize(fenetre.place.largeur, Description(Controle::BarreEtat).place.y);
   Defilement = new QScrollArea(this);
   Defilement->setFrameShape(QFrame::NoFrame);
   Defilement->setFocusPolicy(Qt::NoFocus);
   Defilement->setWidget(canevas);
   setCentralWidget(Defilement);
 
-  // Creation order is stacking order: the error box covers the logo, the
-  // memo, the labels and ChampNombre, but not the fields made after it.
-  Logo = new QLabel(canevas);
-  Logo->setGeometry(4, 4, 117, 117);
-  Logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Logo->setPixmap(AjustePhoto(QPixmap(":/images/logo.jpg"), Logo->size()));
-  Logo->setToolTip(kAideLogo);
+  // Creation order is stacking order.
+  for (const DescriptionControle& description : kControles) {
+    if (description.id == Controle::Fenetre) continue;
+    QWidget* controle = CreeControle(description, canevas);
+    widgets_[static_cast<std::size_t>(description.id)] = controle;
+    controle->setFont(description.genre == Genre::BoiteErreurs ? PoliceLignes(kHauteurLigneErreur)
+                                                               : PoliceDe(description.police));
+    controle->setToolTip(EnQString(description.aide));
+    if (description.genre != Genre::BarreEtat && description.genre != Genre::Panneau)
+      controle->setGeometry(EnQRect(description.place));
+    if (!description.visibleAuDepart) controle->hide();
+  }
 
-  Memo = new QTextEdit(canevas);
-  Memo->setGeometry(128, 8, 353, 41);
-  Memo->setAcceptRichText(false);
-  Memo->setTabChangesFocus(true);
-  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
-  Memo->setFont(PoliceComic(8, false, true));
-  Colore(Memo, QPalette::Text, kBleuCanard);
-  Colore(Memo, QPalette::Base, kCreme);
-  Memo->setPlainText(
-      "Ce programme permet de formater les fichiers annuels de décès\n"
-      "de l'INSEE pour pouvoir les importer dans Nimegue 3.");
-  Memo->setToolTip("A propos de ce programmme");
+  for (std::size_t i = 1; i < kOrdreTabulation.size(); ++i)
+    setTabOrder(Widget(kOrdreTabulation[i - 1]), Widget(kOrdreTabulation[i]));
+  Widget(kOrdreTabulation.front())->setFocus();
 
-  LabelFile = NouveauLabel(canevas, "Fichier : ", QRect(128, 56, 62, 19));
-  LabelPartie = NouveauLabel(canevas, "partie : ", QRect(372, 56, 55, 19));
-  LabelLine = NouveauLabel(canevas, "Traitement de la ligne : ", QRect(128, 88, 160, 19));
-  LabelNombre = NouveauLabel(canevas, "sur : ", QRect(370, 92, 37, 19));
-  ChampNombre = NouveauChamp(canevas, QRect(408, 88, 73, 26), "Affiche le nombre d'actes à traiter");
+  connect(BoutonOuvre, &QPushButton::clicked, this, [this] { comportement_->BoutonOuvreClick(); });
+  connect(BoutonTraite, &QPushButton::clicked, this, [this] { comportement_->BoutonTraiteClick(); });
+  connect(BoutonQuite, &QPushButton::clicked, this, [this] { comportement_->BoutonQuiteClick(); });
 
-  Commentaire = new QTextEdit(canevas);
-  Commentaire->setGeometry(kCommentaireReplie);
-  Commentaire->setReadOnly(true);
-  Commentaire->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  Commentaire->setFocusPolicy(Qt::StrongFocus);
-  Commentaire->setTabChangesFocus(true);
-  Commentaire->setLineWrapMode(QTextEdit::WidgetWidth);
-  Commentaire->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Commentaire->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Colore(Commentaire, QPalette::Base, palette().color(QPalette::Button));
-  Colore(Commentaire, QPalette::Text, palette().color(QPalette::WindowText));
-  // The selection stays visible when the box loses the focus, for copying.
-  QPalette palette = Commentaire->palette();
-  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   palette.color(QPalette::Active, QPalette::HighlightedText));
-  Commentaire->setPalette(palette);
-  Commentaire->hide();
-
-  ChampFile = NouveauChamp(canevas, QRect(192, 52, 169, 26), "Affiche le fichier traité");
-  ChampPartie = NouveauChamp(canevas, QRect(432, 52, 49, 26));
-  ChampLigne = NouveauChamp(canevas, QRect(288, 88, 73, 26));
-  LabelPartie->hide();
-  ChampPartie->hide();
-
-  BoutonOuvre = NouveauBouton(canevas, "Ouvre", ":/images/ouvre.png", QRect(4, 124, 155, 50),
-                              "Ouvre un fichier export Nimègue");
-  BoutonTraite = NouveauBouton(canevas, "Traite", ":/images/traite.png", QRect(164, 124, 155, 50),
-                               "Convertit le fichier");
-  BoutonQuite = NouveauBouton(canevas, "Quitte", ":/images/quitte.png", QRect(326, 124, 155, 50),
-                              "Quitte le programme");
-  BoutonTraite->hide();
-  connect(BoutonOuvre, &QPushButton::clicked, this, &TAccueil::BoutonOuvreClick);
-  connect(BoutonTraite, &QPushButton::clicked, this, &TAccueil::BoutonTraiteClick);
-  connect(BoutonQuite, &QPushButton::clicked, this, &TAccueil::BoutonQuiteClick);
-
-  BarreEtat = new QStatusBar(this);
-  BarreEtat->setFixedHeight(kHauteurBarreEtat);
-  BarreEtat->setSizeGripEnabled(true);
-  BarreEtat->setFont(PoliceComic(8));
-  Colore(BarreEtat, QPalette::WindowText, kBleuCanard);
-  PanneauAide = new QLabel;
-  PanneauAide->setFixedWidth(kLargeurPanneauAide);
-  PanneauCredit = new QLabel(kCredit);
-  PanneauCredit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // clipped in a narrow window
-  BarreEtat->addWidget(PanneauAide);
-  BarreEtat->addWidget(PanneauCredit, 1);
-  setStatusBar(BarreEtat);
-
-  setTabOrder(Memo, Commentaire);
-  setTabOrder(Commentaire, ChampNombre);
-  setTabOrder(ChampNombre, ChampFile);
-  setTabOrder(ChampFile, ChampLigne);
-  setTabOrder(ChampLigne, ChampPartie);
-  Memo->setFocus();
-
-  move(kPlace);
-  resize(kZoneClient);
+  move(fenetre.place.x, fenetre.place.y);
+  resize(fenetre.place.largeur, fenetre.place.hauteur);
 }
 
-void TAccueil::FormCreate() {
-  // The hint is taken whenever the program is about to wait for events, so it
-  // stays as it was while a run keeps the program busy.
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-          &TAccueil::AfficheAide);
-  if (!dialogues_) dialogues_ = std::make_unique<DialoguesQt>(this, QCoreApplication::applicationDirPath());
-  tables_.reset();
-}
-
-void TAccueil::AfficheAide() { PanneauAide->setText(AideSous(QCursor::pos())); }
-
-QString TAccueil::AideSous(QPoint global) const {
-  QWidget* controle = QApplication::widgetAt(global);
-  if (!controle || controle->window() != this) return {};
-  for (; controle; controle = controle->parentWidget())
-    if (!controle->toolTip().isEmpty()) return controle->toolTip();
-  return {};
-}
-
-void TAccueil::BoutonOuvreClick() {
-  Protege([this] { OuvreFichier(); });
-}
-
-void TAccueil::BoutonTraiteClick() {
-  Protege([this] { LanceTraitement(); });
-  if (quitteDemandee_ && !termine_) Termine(0);
-}
-
-void TAccueil::BoutonQuiteClick() {
-  if (enCours_)
-    quitteDemandee_ = true;
-  else
-    Termine(0);
+QWidget* TAccueil::CreeControle(const DescriptionControle& description, QWidget* canevas) {
+  switch (description.id) {
+    case Controle::Logo:
+      Logo = new QLabel(canevas);
+      Logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      Logo->setPixmap(AjustePhoto(QPixmap(Image(description)),
+                                  QSize(description.place.largeur, description.place.hauteur)));
+      return Logo;
+    case Controle::Memo:
+      return Memo = NouveauMemo(description, canevas);
+    case Controle::LabelFile:
+      return LabelFile = NouveauLabel(description, canevas);
+    case Controle::LabelPartie:
+      return LabelPartie = NouveauLabel(description, canevas);
+    case Controle::LabelLine:
+      return LabelLine = NouveauLabel(description, canevas);
+    case Controle::LabelNombre:
+      return LabelNombre = NouveauLabel(description, canevas);
+    case Controle::ChampNombre:
+      return ChampNombre = NouveauChamp(canevas);
+    case Controle::Commentaire:
+      return Commentaire = NouvelleBoiteErreurs(canevas);
+    case Controle::ChampFile:
+      return ChampFile = NouveauChamp(canevas);
+    case Controle::ChampPartie:
+      return ChampPartie = NouveauChamp(canevas);
+    case Controle::ChampLigne:
+      return ChampLigne = NouveauChamp(canevas);
+    case Controle::BoutonOuvre:
+      return BoutonOuvre = NouveauBouton(description, canevas);
+    case Controle::BoutonTraite:
+      return BoutonTraite = NouveauBouton(description, canevas);
+    case Controle::BoutonQuite:
+      return BoutonQuite = NouveauBouton(description, canevas);
+    case Controle::BarreEtat:
+      BarreEtat = new QStatusBar(this);
+      BarreEtat->setFixedHeight(description.place.hauteur);
+      BarreEtat->setSizeGripEnabled(true);
+      Colore(BarreEtat, QPalette::WindowText, EnQColor(kBleuCanard));
+      setStatusBar(BarreEtat);
+      return BarreEtat;
+    case Controle::PanneauAide:
+      PanneauAide = new QLabel(Texte(description));
+      PanneauAide->setFixedWidth(description.place.largeur);
+      BarreEtat->addWidget(PanneauAide);
+      return PanneauAide;
+    case Controle::PanneauCredit:
+      PanneauCredit = new QLabel(Texte(description));
+      PanneauCredit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // clipped in a narrow window
+      BarreEtat->addWidget(PanneauCredit, 1);
+      return PanneauCredit;
+    case Controle::Fenetre:
+      break;
+  }
+  return this;
 }
 
 void TAccueil::closeEvent(QCloseEvent* evenement) {
-  if (!enCours_) return QMainWindow::closeEvent(evenement);
-  quitteDemandee_ = true;  // the run ends first and shows its outcome
-  evenement->ignore();
+  evenement->ignore();  // the behaviour ends the program, or lets a run finish first
+  comportement_->FermetureDemandee();
 }
 
-void TAccueil::OuvreFichier() {
-  if (const std::optional<QString> chemin = dialogues_->ChoisitFichier()) {
-    LabelPartie->hide();
-    ChampPartie->hide();
-    ChampPartie->clear();
-    VideErreurs();
-    RangeCommentaire();
-    Questions questions(*this);
-    OuvreFichierDeces(contexte_, chemin->toStdString(), questions);
-    if (contexte_.Mensuel) {
-      LabelPartie->show();
-      ChampPartie->show();
-      ChampPartie->setText("m01");
-    }
+void TAccueil::AfficheAide() { comportement_->AfficheAide(ControleSous(QCursor::pos())); }
+
+// The control under the mouse, or the nearest enclosing one.
+std::optional<Controle> TAccueil::ControleSous(QPoint global) const {
+  QWidget* widget = QApplication::widgetAt(global);
+  if (!widget || widget->window() != this) return std::nullopt;
+  for (; widget; widget = widget->parentWidget()) {
+    const auto trouve = std::find(widgets_.begin(), widgets_.end(), widget);
+    if (trouve != widgets_.end()) return static_cast<Controle>(trouve - widgets_.begin());
   }
-  VideErreurs();
-  BoutonTraite->show();
+  return Controle::Fenetre;
 }
 
-void TAccueil::LanceTraitement() {
-  // Shown after a cancelled first open step, or again after a run: the run
-  // closed both files and needs a new open step.
-  if (!contexte_.PretATraiter()) {
-    dialogues_->Message(QMessageBox::Information, kAideFenetre,
-                        "Choisissez d'abord un fichier avec le bouton Ouvre.");
-    return;
-  }
-  // Ouvre stays off while the run uses the Contexte.
-  enCours_ = true;
-  BoutonOuvre->setEnabled(false);
-  const auto fin = qScopeGuard([this] {
-    enCours_ = false;
-    BoutonOuvre->setEnabled(true);
-  });
-  Suivi suivi(*this);
-  try {
-    Traite(contexte_, tables_, erreurs_, suivi);
-  } catch (...) {
-    suivi.MontreLigne();
-    RemplitCommentaire();
-    throw;
+void TAccueil::Ecrit(Controle controle, std::string_view texte) {
+  const QString qtexte = EnQString(texte);
+  switch (Description(controle).genre) {
+    case Genre::Champ:
+      static_cast<QLineEdit*>(Widget(controle))->setText(qtexte);
+      break;
+    case Genre::Memo:
+    case Genre::BoiteErreurs:
+      static_cast<QTextEdit*>(Widget(controle))->setPlainText(qtexte);
+      break;
+    case Genre::Label:
+    case Genre::Panneau:
+      static_cast<QLabel*>(Widget(controle))->setText(qtexte);
+      break;
+    case Genre::Bouton:
+      static_cast<QPushButton*>(Widget(controle))->setText(qtexte);
+      break;
+    case Genre::Fenetre:
+      setWindowTitle(qtexte);
+      break;
+    case Genre::Image:
+    case Genre::BarreEtat:
+      break;
   }
 }
 
-void TAccueil::Protege(const std::function<void()>& action) {
-  if (termine_) return;
-  try {
-    action();
-  } catch (const ErreurFatale& e) {
-    ArretFatal(QString::fromUtf8(e.what()));
-  } catch (const std::exception& e) {
-    dialogues_->Message(QMessageBox::Critical, QCoreApplication::applicationName(), QString::fromUtf8(e.what()));
-  } catch (...) {
-    dialogues_->Message(QMessageBox::Critical, QCoreApplication::applicationName(), "Erreur inconnue.");
-  }
-}
+void TAccueil::Montre(Controle controle, bool visible) { Widget(controle)->setVisible(visible); }
 
-void TAccueil::ArretFatal(const QString& texte) {
-  contexte_.Entree.Ferme();
-  contexte_.Sortie = EcrivainTexte();
-  dialogues_->Message(QMessageBox::Critical, "Attention !", texte);
-  Termine(kSortieFatale);
-}
+void TAccueil::Active(Controle controle, bool actif) { Widget(controle)->setEnabled(actif); }
 
-void TAccueil::Termine(int statut) {
-  termine_ = true;
-  QCoreApplication::exit(statut);
-}
+void TAccueil::Place(Controle controle, Rect place) { Widget(controle)->setGeometry(EnQRect(place)); }
 
-void TAccueil::VideErreurs() {
-  erreurs_.clear();
-  Commentaire->clear();
-}
+void TAccueil::Redessine(Controle controle) { Widget(controle)->repaint(); }
 
-void TAccueil::RangeCommentaire() {
-  Commentaire->hide();
-  Commentaire->setGeometry(kCommentaireReplie);
-}
+void TAccueil::TraiteEvenements() { QCoreApplication::processEvents(); }
 
-// Filled once at the end: a year can hold thousands of lines.
-void TAccueil::RemplitCommentaire() {
-  QStringList lignes;
-  lignes.reserve(static_cast<qsizetype>(erreurs_.size()));
-  for (const std::string& ligne : erreurs_) lignes.append(QString::fromStdString(Windows1252VersUtf8(ligne)));
-  Commentaire->setPlainText(lignes.join('\n'));
-}
-
-void TAccueil::MontreIssue(std::int64_t nbErreurs) {
-  RemplitCommentaire();
-  if (nbErreurs < 2) {
-    dialogues_->Message(QMessageBox::Information, "Bravo !", "Transfert terminé !");
-    return;
-  }
-  const int hauteur = nbErreurs < 10 ? kHauteurLigneErreur * static_cast<int>(nbErreurs) : kHauteurMaxErreurs;
-  Commentaire->resize(kLargeurErreurs, hauteur);
-  Commentaire->show();
-  dialogues_->Message(QMessageBox::Information, "Erreurs !", "Copiez les résultats !");
-}
+void TAccueil::Termine(int statut) { QCoreApplication::exit(statut); }
 
 }  // namespace obitrans

@@ -1,19 +1,17 @@
-// The program's only window, TAccueil: three buttons that open a deaths file,
-// convert it and quit, the fields that follow the work, the error list and
-// the hint of the control under the mouse. The window draws and asks; the
-// conversion core does the work.
+// The program's only window, TAccueil, on Qt: it draws the controls of
+// controles.h, forwards the clicks, the close box and the control under the
+// mouse to ComportementAccueil, and carries out what that asks. What the
+// window does is decided there, not here.
 #pragma once
 
 #include <QMainWindow>
-#include <cstdint>
-#include <functional>
+#include <array>
 #include <memory>
 #include <optional>
 
-#include "contexte.h"
-#include "conversion_acte.h"
-#include "dialogues.h"
-#include "tables_lieux.h"
+#include "comportement_accueil.h"
+#include "controles.h"
+#include "fenetre.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,10 +22,7 @@ class QTextEdit;
 
 namespace obitrans {
 
-// The program's exit status after a fatal message.
-inline constexpr int kSortieFatale = 1;
-
-class TAccueil : public QMainWindow {
+class TAccueil : public QMainWindow, private Fenetre {
   Q_OBJECT
 
  public:
@@ -55,50 +50,29 @@ class TAccueil : public QMainWindow {
   QLabel* PanneauCredit;  // status bar panel 1
   QScrollArea* Defilement;
 
-  // The state the open step leaves and the run uses.
-  const Contexte& ContexteCourant() const { return contexte_; }
-  bool TablesChargees() const { return tables_.has_value(); }
-  const ListeErreurs& Erreurs() const { return erreurs_; }
-  bool TraitementEnCours() const { return enCours_; }
-  // A fatal message or Quitte has asked the program to end.
-  bool FinDemandee() const { return termine_; }
-
-  void BoutonOuvreClick();
-  void BoutonTraiteClick();
-  void BoutonQuiteClick();
-  // Puts the hint of the control under the mouse into panel 0. A control's
-  // hint is its tool-tip; one without takes that of its nearest parent.
-  void AfficheAide();
+  QWidget* Widget(Controle controle) const { return widgets_[static_cast<std::size_t>(controle)]; }
+  const ComportementAccueil& Comportement() const { return *comportement_; }
 
  protected:
   void closeEvent(QCloseEvent* evenement) override;
 
  private:
-  class Questions;
-  class Suivi;
+  void Ecrit(Controle controle, std::string_view texte) override;
+  void Montre(Controle controle, bool visible) override;
+  void Active(Controle controle, bool actif) override;
+  void Place(Controle controle, Rect place) override;
+  void Redessine(Controle controle) override;
+  void TraiteEvenements() override;
+  void Termine(int statut) override;
 
   void CreeControles();
-  void FormCreate();
-  void OuvreFichier();
-  void LanceTraitement();
-  // Runs one button action: a fatal case ends the program, any other failure
-  // is shown and ends only the action; no exception leaves the handler.
-  void Protege(const std::function<void()>& action);
-  void ArretFatal(const QString& texte);
-  void Termine(int statut);
-  void VideErreurs();
-  void RangeCommentaire();
-  void RemplitCommentaire();
-  void MontreIssue(std::int64_t nbErreurs);
-  QString AideSous(QPoint global) const;
+  QWidget* CreeControle(const DescriptionControle& description, QWidget* canevas);
+  void AfficheAide();
+  std::optional<Controle> ControleSous(QPoint global) const;
 
   std::unique_ptr<Dialogues> dialogues_;
-  Contexte contexte_;
-  std::optional<TablesLieux> tables_;  // empty until the first run loads them
-  ListeErreurs erreurs_;
-  bool enCours_ = false;          // a run is in progress
-  bool quitteDemandee_ = false;   // Quitte or the close box during a run
-  bool termine_ = false;          // the program is ending: nothing more is done
+  std::array<QWidget*, kNbControles> widgets_{};
+  std::unique_ptr<ComportementAccueil> comportement_;
 };
 
 }  // namespace obitrans

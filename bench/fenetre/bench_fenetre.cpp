@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,8 @@
 #include <iostream>
 #include <string>
 
+#include "chemins.h"
+#include "demarrage.h"
 #include "depart_par_dpt.h"
 
 namespace {
@@ -33,18 +36,18 @@ constexpr double kCible = 1.3;
 // monthly split; messages are closed at once.
 class ReponsesImmediates : public obitrans::Dialogues {
  public:
-  explicit ReponsesImmediates(QString fichier) : fichier_(std::move(fichier)) {}
-  std::optional<QString> ChoisitFichier() override { return fichier_; }
-  QString DemandeDepartement() override { return {}; }
-  bool DemandeMensuel() override { return false; }
-  void Message(QMessageBox::Icon, const QString& titre, const QString& texte) override {
+  explicit ReponsesImmediates(std::string fichier) : fichier_(std::move(fichier)) {}
+  std::optional<std::string> ChoisitFichier(std::string_view) override { return fichier_; }
+  std::optional<std::string> DemandeTexte(const obitrans::Saisie&) override { return std::nullopt; }
+  bool Question(std::string_view, std::string_view) override { return false; }
+  void Message(obitrans::Icone, std::string_view titre, std::string_view texte) override {
     if (titre == "Bravo !" || titre == "Erreurs !") return;
-    std::cerr << "window: " << titre.toStdString() << " : " << texte.toStdString() << '\n';
+    std::cerr << "window: " << titre << " : " << texte << '\n';
     std::exit(EXIT_FAILURE);
   }
 
  private:
-  QString fichier_;
+  std::string fichier_;
 };
 
 void EffaceSorties(const fs::path& dossier) {
@@ -90,13 +93,13 @@ Mesure ParLigneDeCommande(const fs::path& fichier) {
 
 // Ouvre then Traite, clicked from the event loop of a shown window.
 Mesure ParLaFenetre(const fs::path& fichier) {
-  obitrans::TAccueil accueil(std::make_unique<ReponsesImmediates>(QString::fromStdString(fichier.string())));
+  obitrans::TAccueil accueil(std::make_unique<ReponsesImmediates>(obitrans::CheminUtf8(fichier)));
   accueil.show();
   Mesure mesure;
   QTimer::singleShot(0, &accueil, [&] {
     mesure = Chronometre(RUSAGE_SELF, [&] {
-      accueil.BoutonOuvreClick();
-      accueil.BoutonTraiteClick();
+      accueil.BoutonOuvre->click();
+      accueil.BoutonTraite->click();
     });
     QCoreApplication::exit(0);
   });
@@ -113,6 +116,7 @@ void Affiche(const char* nom, const Mesure& mesure) {
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  obitrans::PrepareApplication(application);
   if (argc < 2) {
     std::cerr << "usage: bench_fenetre DOSSIER [ESSAIS]\n";
     return 64;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "chemins.h"
+#include "demarrage.h"
 #include "depart_par_dpt.h"
 #include "dialogues_scriptes.h"
 #include "dossier_temporaire.h"
@@ -19,6 +21,7 @@
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   QApplication application(argc, argv);
+  obitrans::PrepareApplication(application);
   if (argc != 3) {
     std::cerr << "usage: capture_fenetre DOSSIER_EXEMPLES IMAGE.png\n";
     return 64;
@@ -27,14 +30,14 @@ int main(int argc, char** argv) {
   fs::copy(argv[1], copie.Chemin());
 
   auto reponses = std::make_unique<obitrans::test::DialoguesScriptes>();
-  reponses->fichiers.push_back(QString::fromStdString((copie.Chemin() / "deces-demo.csv").string()));
+  reponses->fichiers.push_back(obitrans::CheminUtf8(copie.Chemin() / "deces-demo.csv"));
   reponses->departements.push_back("");
-  reponses->mensuels.push_back(true);
+  reponses->reponses.push_back(true);
   obitrans::TAccueil accueil(std::move(reponses));
   accueil.show();
 
   QTimer::singleShot(0, &accueil, [&] {
-    accueil.BoutonOuvreClick();
+    accueil.BoutonOuvre->click();
     QCursor::setPos(accueil.BoutonOuvre->mapToGlobal(accueil.BoutonOuvre->rect().center()));
   });
   // Long enough for the window to go idle and take the hint under the mouse.

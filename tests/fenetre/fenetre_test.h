@@ -1,4 +1,4 @@
-// A shown window with scripted dialogs, and the deaths folders it works on.
+// A shown Qt window with scripted dialogs, and the deaths folders it works on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "deces_essai.h"
 #include "depart_par_dpt.h"
 #include "dialogues_scriptes.h"
 #include "dossier_temporaire.h"
@@ -29,29 +29,17 @@ inline void PrintTo(const QSize& s, std::ostream* flux) { *flux << s.width() << 
 
 namespace obitrans::test {
 
-// The four reference files; the communes table knows 25056 and 25001.
-void EcritTables(const DossierTemporaire& dossier);
-
-// A deaths file with one record per death place code, all DUPONT Jean.
-std::filesystem::path EcritDeces(const DossierTemporaire& dossier, const std::vector<std::string>& codesDeces,
-                                 const std::string& nom = "deces-2019.csv");
-// `nbActes` records, the first `nbErreurs` dead at a place the table lacks,
-// so that each adds one error line.
-std::filesystem::path EcritDeces(const DossierTemporaire& dossier, int nbActes, int nbErreurs = 0,
-                                 const std::string& nom = "deces-2019.csv");
-
-QString CheminQt(const std::filesystem::path& chemin);
-
 class FenetreTest : public testing::Test {
  protected:
-  FenetreTest();
+  FenetreTest() { NouvelleFenetre(); }
 
+  void NouvelleFenetre();
   // Clicks `bouton` from the event loop, as the user does, then runs
   // `pendant` as soon as the click's handler lets events through. Gives the
   // program's exit status when the click ended it.
   std::optional<int> Clique(QPushButton* bouton, std::function<void()> pendant = {});
   // A confirmed open step; `mensuel` answers the monthly question when asked.
-  void Ouvre(const std::filesystem::path& fichier, const QString& departement = {},
+  void Ouvre(const std::filesystem::path& fichier, const std::string& departement = {},
              std::optional<bool> mensuel = std::nullopt);
   // Lets the program go idle once, as it does between the user's actions.
   static void Repos();

@@ -18,6 +18,8 @@
 
 #include "apparence.h"
 #include "fenetre_test.h"
+#include "polices.h"
+#include "texte_qt.h"
 
 namespace obitrans::test {
 namespace {
@@ -122,13 +124,13 @@ TEST_F(Disposition, LooksOfLabelsFieldsMemoAndErrorBox) {
   const TAccueil& a = *accueil;
   EXPECT_TRUE(a.LabelLine->font().bold());
   EXPECT_EQ(a.LabelLine->font().pointSize(), 10);
-  EXPECT_EQ(a.LabelLine->palette().color(QPalette::WindowText), kBleuCanard);
+  EXPECT_EQ(a.LabelLine->palette().color(QPalette::WindowText), EnQColor(kBleuCanard));
   EXPECT_FALSE(a.ChampFile->font().bold());
-  EXPECT_EQ(a.ChampFile->palette().color(QPalette::Text), kBleuCanard);
-  EXPECT_EQ(a.ChampFile->palette().color(QPalette::Base), kFondChamp);
+  EXPECT_EQ(a.ChampFile->palette().color(QPalette::Text), EnQColor(kBleuCanard));
+  EXPECT_EQ(a.ChampFile->palette().color(QPalette::Base), EnQColor(kFondChamp));
   EXPECT_TRUE(a.Memo->font().italic());
   EXPECT_EQ(a.Memo->font().pointSize(), 8);
-  EXPECT_EQ(a.Memo->palette().color(QPalette::Base), kCreme);
+  EXPECT_EQ(a.Memo->palette().color(QPalette::Base), EnQColor(kCreme));
   EXPECT_EQ(a.Memo->toPlainText(),
             "Ce programme permet de formater les fichiers annuels de décès\n"
             "de l'INSEE pour pouvoir les importer dans Nimegue 3.");
@@ -175,6 +177,30 @@ TEST_F(Disposition, StatusBarShowsTheHintUnderTheMouseOrOfItsNearestParent) {
   EXPECT_EQ(a.PanneauAide->text(), "") << "outside the window";
 }
 
+// Every text of the window in a face with Latin letters from its font's list,
+// or the system's sans-serif; never a symbol font. The test also runs with a
+// font configuration that rejects Comic Neue (OBITRANS_SANS_COMIC_NEUE).
+TEST(Polices, EveryControlResolvesToItsListOrTheSystemSansSerifNeverASymbolFont) {
+  const TAccueil accueil(std::make_unique<DialoguesScriptes>());
+  const bool sansComicNeue = qEnvironmentVariableIsSet("OBITRANS_SANS_COMIC_NEUE");
+  if (sansComicNeue) {
+    ASSERT_FALSE(QFontDatabase::hasFamily("Comic Neue")) << "the font configuration took no effect";
+  }
+  for (const DescriptionControle& description : kControles) {
+    SCOPED_TRACE(std::string(description.nom));
+    const QString famille = QFontInfo(accueil.Widget(description.id)->font()).family();
+    const QList<QFontDatabase::WritingSystem> ecritures = QFontDatabase::writingSystems(famille);
+    EXPECT_TRUE(ecritures.contains(QFontDatabase::Latin)) << famille.toStdString();
+    EXPECT_FALSE(ecritures.contains(QFontDatabase::Symbol)) << famille.toStdString();
+    QStringList permises{SansSerifSysteme()};
+    for (const std::string_view nom : Familles(description.police)) permises.append(EnQString(nom));
+    EXPECT_TRUE(permises.contains(famille)) << famille.toStdString();
+    if (sansComicNeue && description.police != Police::Fenetre) {
+      EXPECT_EQ(famille, SansSerifSysteme());
+    }
+  }
+}
+
 TEST(Images, ButtonPicturesAreTransparentWhereTheirBottomLeftColourIs) {
   for (const char* nom : {":/images/ouvre.png", ":/images/traite.png", ":/images/quitte.png"}) {
     SCOPED_TRACE(nom);
@@ -182,6 +208,14 @@ TEST(Images, ButtonPicturesAreTransparentWhereTheirBottomLeftColourIs) {
     ASSERT_EQ(image.size(), QSize(32, 32));
     EXPECT_EQ(image.pixelColor(0, 31).alpha(), 0);
     EXPECT_EQ(image.pixelColor(16, 20).alpha(), 255);
+    // Hard edges: no pixel half transparent, none tinted by the magenta key.
+    int frange = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.alpha() != 0 && (c.alpha() != 255 || std::min(c.red(), c.blue()) > c.green())) ++frange;
+      }
+    EXPECT_EQ(frange, 0);
   }
 }
 

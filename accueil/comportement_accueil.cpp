@@ -1,0 +1,192 @@
+#include "comportement_accueil.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+#include "chemins.h"
+#include "dossier_ouverture.h"
+#include "emplacement_tables.h"
+#include "erreurs.h"
+#include "ouverture.h"
+#include "suivi_traitement.h"
+#include "traitement.h"
+
+namespace obitrans {
+
+namespace {
+
+constexpr std::string_view kAideFenetre = Description(Controle::Fenetre).aide;
+constexpr Rect kCommentaireReplie = Description(Controle::Commentaire).place;
+constexpr int kLargeurErreurs = 441;
+constexpr int kHauteurMaxErreurs = 123;  // from ten lines up
+
+}  // namespace
+
+// The open step's questions, answered with the dialogs; the window follows.
+class ComportementAccueil::Questions : public QuestionsOuverture {
+ public:
+  explicit Questions(ComportementAccueil& accueil) : accueil_(accueil) {}
+
+  void FichierCompte(const Contexte& contexte) override {
+    accueil_.fenetre_.Ecrit(Controle::ChampFile, contexte.NomOrigine);
+    accueil_.fenetre_.Ecrit(Controle::ChampNombre, std::to_string(contexte.NbActes));
+  }
+
+  std::string Departement() override { return accueil_.dialogues_.DemandeTexte(kSaisieDepartement).value_or(""); }
+
+  // On Yes the first part shows at once, before the output file is created.
+  bool Mensuel() override {
+    if (!accueil_.dialogues_.Question("Gros fichier !", "Voulez-vous créer les fichiers mensuels ?")) return false;
+    accueil_.fenetre_.Montre(Controle::LabelPartie, true);
+    accueil_.fenetre_.Montre(Controle::ChampPartie, true);
+    accueil_.fenetre_.Ecrit(Controle::ChampPartie, "m01");
+    return true;
+  }
+
+ private:
+  ComportementAccueil& accueil_;
+};
+
+ComportementAccueil::ComportementAccueil(Fenetre& fenetre, Dialogues& dialogues, ParametresAccueil parametres)
+    : fenetre_(fenetre), dialogues_(dialogues), parametres_(std::move(parametres)) {
+  FormCreate();
+}
+
+void ComportementAccueil::FormCreate() {
+  dossierOuverture_ = DossierOuvertureInitial(parametres_.dossierProgramme, parametres_.dossierDocuments);
+  contexte_.DossierTablesInstallees = TrouveTablesInstallees(parametres_.dossierProgramme);
+  tables_.reset();
+}
+
+void ComportementAccueil::AfficheAide(std::optional<Controle> sousLaSouris) {
+  if (enCours_) return;  // the hint stays as it was while a run keeps the program busy
+  std::string_view aide;
+  if (sousLaSouris) {
+    aide = Description(*sousLaSouris).aide;
+    if (aide.empty()) aide = kAideFenetre;
+  }
+  if (aide == aide_) return;
+  aide_ = aide;
+  fenetre_.Ecrit(Controle::PanneauAide, aide);
+}
+
+void ComportementAccueil::BoutonOuvreClick() {
+  // Ouvre is disabled during a run; a click already on its way must not
+  // change the Contexte under the running loop.
+  if (enCours_) return;
+  Protege([this] { OuvreFichier(); });
+}
+
+void ComportementAccueil::BoutonTraiteClick() {
+  if (enCours_) return;
+  Protege([this] { LanceTraitement(); });
+  if (quitteDemandee_ && !termine_) Termine(0);
+}
+
+void ComportementAccueil::BoutonQuiteClick() {
+  if (termine_) return;
+  if (enCours_)
+    quitteDemandee_ = true;  // the run ends first and shows its outcome
+  else
+    Termine(0);
+}
+
+void ComportementAccueil::FermetureDemandee() { BoutonQuiteClick(); }
+
+void ComportementAccueil::AjouteErreur(std::string_view ligne) { erreurs_.Ajoute(ligne); }
+
+void ComportementAccueil::OuvreFichier() {
+  if (const std::optional<std::string> chemin = dialogues_.ChoisitFichier(dossierOuverture_)) {
+    fenetre_.Montre(Controle::LabelPartie, false);
+    fenetre_.Montre(Controle::ChampPartie, false);
+    fenetre_.Ecrit(Controle::ChampPartie, "");
+    VideErreurs();
+    RangeCommentaire();
+    dossierOuverture_ = DecoupeChemin(*chemin).dossier;
+    Questions questions(*this);
+    OuvreFichierDeces(contexte_, *chemin, questions);
+  }
+  VideErreurs();
+  fenetre_.Montre(Controle::BoutonTraite, true);
+}
+
+void ComportementAccueil::LanceTraitement() {
+  // Shown after a cancelled first open step, or again after a run: the run
+  // closed both files and needs a new open step.
+  if (!contexte_.PretATraiter()) {
+    dialogues_.Message(Icone::Information, kAideFenetre, "Choisissez d'abord un fichier avec le bouton Ouvre.");
+    return;
+  }
+  // Ouvre stays off while the run uses the Contexte.
+  enCours_ = true;
+  fenetre_.Active(Controle::BoutonOuvre, false);
+  auto fin = [this] {
+    enCours_ = false;
+    fenetre_.Active(Controle::BoutonOuvre, true);
+  };
+  Suivi suivi(*this);
+  try {
+    Traite(contexte_, tables_, suivi);
+  } catch (...) {
+    suivi.MontreLigne();
+    fenetre_.Ecrit(Controle::Commentaire, erreurs_.Texte());
+    fin();
+    throw;
+  }
+  fin();
+}
+
+void ComportementAccueil::Protege(const std::function<void()>& action) {
+  if (termine_) return;
+  try {
+    action();
+  } catch (const ErreurFatale& e) {
+    ArretFatal(e.what());
+  } catch (const std::bad_alloc&) {
+    dialogues_.Message(Icone::Erreur, parametres_.nomProgramme, "Mémoire insuffisante.");
+  } catch (const std::exception& e) {
+    dialogues_.Message(Icone::Erreur, parametres_.nomProgramme, e.what());
+  } catch (...) {
+    dialogues_.Message(Icone::Erreur, parametres_.nomProgramme, "Erreur inconnue.");
+  }
+}
+
+void ComportementAccueil::ArretFatal(std::string_view texte) {
+  contexte_.Entree.Ferme();
+  contexte_.Sortie = EcrivainTexte();
+  contexte_.VerrouDeces.reset();
+  dialogues_.Message(Icone::Erreur, "Attention !", texte);
+  Termine(kSortieFatale);
+}
+
+void ComportementAccueil::Termine(int statut) {
+  termine_ = true;
+  fenetre_.Termine(statut);
+}
+
+void ComportementAccueil::VideErreurs() {
+  erreurs_.Vide();
+  fenetre_.Ecrit(Controle::Commentaire, "");
+}
+
+void ComportementAccueil::RangeCommentaire() {
+  fenetre_.Montre(Controle::Commentaire, false);
+  fenetre_.Place(Controle::Commentaire, kCommentaireReplie);
+}
+
+// From one error line on, the box shows them, 12 pixels a line up to nine:
+// a single line is never left hidden.
+void ComportementAccueil::MontreIssue(std::int64_t nbErreurs) {
+  fenetre_.Ecrit(Controle::Commentaire, erreurs_.Texte());
+  if (nbErreurs == 0) {
+    dialogues_.Message(Icone::Information, "Bravo !", "Transfert terminé !");
+    return;
+  }
+  const int hauteur = nbErreurs < 10 ? kHauteurLigneErreur * static_cast<int>(nbErreurs) : kHauteurMaxErreurs;
+  fenetre_.Place(Controle::Commentaire, {0, 0, kLargeurErreurs, hauteur});
+  fenetre_.Montre(Controle::Commentaire, true);
+  dialogues_.Message(Icone::Information, "Erreurs !", "Copiez les résultats !");
+}
+
+}  // namespace obitrans

@@ -1,0 +1,48 @@
+#include "suivi_traitement.h"
+
+#include <string>
+
+namespace obitrans {
+
+// Which tables the run uses, in the status bar's second panel for the rest
+// of the program's life (they are loaded once).
+void ComportementAccueil::Suivi::TablesChargees(std::string_view dossier, bool installees) {
+  accueil_.fenetre_.Ecrit(Controle::PanneauCredit, installees ? std::string("Tables livrées avec le programme")
+                                                              : "Tables de " + std::string(dossier));
+}
+
+void ComportementAccueil::Suivi::DebutTraitement() {
+  accueil_.fenetre_.Montre(Controle::BoutonTraite, false);
+  accueil_.RangeCommentaire();
+}
+
+void ComportementAccueil::Suivi::PartieChangee(std::string_view label) {
+  accueil_.fenetre_.Ecrit(Controle::ChampPartie, label);
+  accueil_.fenetre_.Redessine(Controle::ChampPartie);
+}
+
+void ComportementAccueil::Suivi::EvenementsEnAttente() {
+  const auto maintenant = accueil_.parametres_.horloge();
+  if (miseAJour_ && maintenant - *miseAJour_ < kIntervalle) return;
+  miseAJour_ = maintenant;
+  MontreLigne();
+  accueil_.fenetre_.TraiteEvenements();
+}
+
+void ComportementAccueil::Suivi::ActesComptes(std::int64_t nombre) {
+  ligne_ = nombre;
+  ligneMontree_ = -1;  // shown even when unchanged
+  MontreLigne();
+  accueil_.fenetre_.TraiteEvenements();
+}
+
+void ComportementAccueil::Suivi::FinTraitement(std::int64_t nbErreurs) { accueil_.MontreIssue(nbErreurs); }
+
+void ComportementAccueil::Suivi::MontreLigne() {
+  if (ligne_ == ligneMontree_) return;
+  accueil_.fenetre_.Ecrit(Controle::ChampLigne, std::to_string(ligne_));
+  accueil_.fenetre_.Redessine(Controle::ChampLigne);
+  ligneMontree_ = ligne_;
+}
+
+}  // namespace obitrans

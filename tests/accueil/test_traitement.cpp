@@ -1,0 +1,232 @@
+// The run as the window follows it: progress, outcome, error box, quitting
+// during a run and a run that fails part-way.
+#include <gmock/gmock.h>
+
+#include "accueil_test.h"
+#include "chemins.h"
+
+namespace obitrans::test {
+namespace {
+
+using testing::ElementsAre;
+namespace fs = std::filesystem;
+
+using Traitement = AccueilTest;
+
+TEST_F(Traitement, ErrorBoxSizeFollowsTheNumberOfErrorLines) {
+  struct Cas {
+    int nbErreurs;
+    std::string message;
+    std::optional<Rect> boite;  // nothing: hidden
+  };
+  const Cas cas[] = {
+      {0, "Bravo ! | Transfert terminé !", std::nullopt},
+      {1, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 12}},
+      {2, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 24}},
+      {9, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 108}},
+      {10, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 123}},
+      {14, "Erreurs ! | Copiez les résultats !", Rect{0, 0, 441, 123}},
+  };
+  EcritTables(dossier);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nbErreurs);
+    Ouvre(EcritDeces(dossier, 20, c.nbErreurs));
+    dialogues->journal.clear();
+    std::optional<Rect> boiteAuMessage;
+    dialogues->pendantMessage = [&](std::string_view) {
+      if (Etat(Controle::Commentaire).visible) boiteAuMessage = Etat(Controle::Commentaire).place;
+    };
+    accueil->BoutonTraiteClick();
+    EXPECT_THAT(dialogues->journal, ElementsAre(c.message));
+    EXPECT_EQ(boiteAuMessage, c.boite) << "as the message shows";
+    EXPECT_EQ(Etat(Controle::Commentaire).visible, c.boite.has_value()) << "after the message";
+    const std::string& texte = Etat(Controle::Commentaire).texte;
+    EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n') + (c.nbErreurs ? 1 : 0), c.nbErreurs);
+    EXPECT_EQ(Etat(Controle::ChampLigne).texte, "20");
+    EXPECT_FALSE(Etat(Controle::BoutonTraite).visible);
+    EXPECT_EQ(NombreLignes(dossier.Chemin() / CheminNatif(kSortie)), 20);
+  }
+}
+
+TEST_F(Traitement, OneErrorLineIsShownDecodedInTheBox) {
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 3, 1));
+  accueil->BoutonTraiteClick();
+  EXPECT_THAT(dialogues->journal, ElementsAre("fichier", kDepartement, "Erreurs ! | Copiez les résultats !"));
+  EXPECT_TRUE(Etat(Controle::Commentaire).visible);
+  EXPECT_EQ(Etat(Controle::Commentaire).place, (Rect{0, 0, 441, 12}));
+  EXPECT_EQ(Etat(Controle::Commentaire).texte, "Code commune de décès, ligne n° 1 : 99999 de DUPONT Jean");
+}
+
+TEST_F(Traitement, NextOpenStepFoldsTheErrorBoxAwayAndEmptiesIt) {
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 12, 12));
+  accueil->BoutonTraiteClick();
+  ASSERT_EQ(Etat(Controle::Commentaire).place, (Rect{0, 0, 441, 123}));
+
+  // A cancelled choice only empties the list: the box stays, empty.
+  dialogues->fichiers.push_back(std::nullopt);
+  accueil->BoutonOuvreClick();
+  EXPECT_TRUE(Etat(Controle::Commentaire).visible);
+  EXPECT_EQ(Etat(Controle::Commentaire).texte, "");
+  EXPECT_EQ(accueil->Erreurs().Nombre(), 0);
+
+  // After a run Traite needs a new file.
+  dialogues->journal.clear();
+  accueil->BoutonTraiteClick();
+  EXPECT_THAT(dialogues->journal, ElementsAre("Obitrans | Choisissez d'abord un fichier avec le bouton Ouvre."));
+
+  Ouvre(EcritDeces(dossier, 3));
+  EXPECT_FALSE(Etat(Controle::Commentaire).visible);
+  EXPECT_EQ(Etat(Controle::Commentaire).place, (Rect{0, 0, 33, 25}));
+  bool boiteCachee = false;
+  dialogues->pendantMessage = [&](std::string_view) { boiteCachee = !Etat(Controle::Commentaire).visible; };
+  accueil->BoutonTraiteClick();
+  EXPECT_TRUE(boiteCachee);
+}
+
+// During a run Traite is hidden, Ouvre is off and does nothing, and the
+// error box is folded away; afterwards Ouvre is back and Traite stays hidden.
+TEST_F(Traitement, ControlsDuringARun) {
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 12, 12));
+  accueil->BoutonTraiteClick();
+  Ouvre(EcritDeces(dossier, 3));
+  dialogues->journal.clear();
+  fenetre->enAttente.push_back([&] {
+    EXPECT_TRUE(accueil->TraitementEnCours());
+    EXPECT_FALSE(Etat(Controle::BoutonTraite).visible);
+    EXPECT_FALSE(Etat(Controle::BoutonOuvre).actif);
+    EXPECT_FALSE(Etat(Controle::Commentaire).visible);
+    EXPECT_EQ(Etat(Controle::Commentaire).place, (Rect{0, 0, 33, 25}));
+    dialogues->fichiers.push_back(std::nullopt);
+    accueil->BoutonOuvreClick();
+    accueil->BoutonTraiteClick();
+  });
+  bool ouvreActifPendant = true;
+  dialogues->pendantMessage = [&](std::string_view) { ouvreActifPendant = Etat(Controle::BoutonOuvre).actif; };
+  accueil->BoutonTraiteClick();
+  EXPECT_THAT(dialogues->journal, ElementsAre("Bravo ! | Transfert terminé !"));
+  EXPECT_FALSE(ouvreActifPendant);
+  EXPECT_TRUE(Etat(Controle::BoutonOuvre).actif);
+  EXPECT_FALSE(Etat(Controle::BoutonTraite).visible);
+  EXPECT_EQ(dialogues->fichiers.size(), 1u) << "Ouvre did nothing during the run";
+  dialogues->fichiers.clear();
+}
+
+// Quitte and the close box during a run: the run ends, shows its outcome,
+// and then the program ends.
+TEST_F(Traitement, QuittingDuringARunLetsItFinishAndShowItsOutcome) {
+  EcritTables(dossier);
+  for (const bool parLaCroix : {false, true}) {
+    SCOPED_TRACE(parLaCroix ? "close box" : "Quitte");
+    Demarre();
+    Ouvre(EcritDeces(dossier, 500), "", false);
+    dialogues->journal.clear();
+    fenetre->enAttente.push_back([&] {
+      ASSERT_TRUE(accueil->TraitementEnCours());
+      if (parLaCroix)
+        accueil->FermetureDemandee();
+      else
+        accueil->BoutonQuiteClick();
+      EXPECT_EQ(fenetre->statut, std::nullopt) << "not before the outcome";
+    });
+    std::optional<int> statutAuMessage = -1;
+    dialogues->pendantMessage = [&](std::string_view) { statutAuMessage = fenetre->statut; };
+
+    accueil->BoutonTraiteClick();
+    EXPECT_EQ(fenetre->statut, 0);
+    EXPECT_EQ(statutAuMessage, std::nullopt);
+    EXPECT_THAT(dialogues->journal, ElementsAre("Bravo ! | Transfert terminé !"));
+    EXPECT_EQ(NombreLignes(dossier.Chemin() / CheminNatif(kSortie)), 500);
+    EXPECT_EQ(Etat(Controle::ChampLigne).texte, "500");
+  }
+}
+
+TEST_F(Traitement, QuitteOrTheCloseBoxOutsideARunEndsTheProgramAtOnce) {
+  accueil->BoutonQuiteClick();
+  EXPECT_EQ(fenetre->statut, 0);
+  Demarre();
+  accueil->FermetureDemandee();
+  EXPECT_EQ(fenetre->statut, 0);
+  EXPECT_TRUE(dialogues->journal.empty());
+}
+
+// ChampLigne is brought up to date and events are handled at the first
+// record, then once every 40 ms, then after the last record.
+TEST_F(Traitement, ProgressIsShownAndEventsHandledEveryFortyMillisecondsAndAfterTheLastRecord) {
+  auto temps = std::chrono::steady_clock::time_point();
+  Demarre(Parametres({}, {}, [&] { return temps += std::chrono::milliseconds(1); }));
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 500), "", false);
+  accueil->BoutonTraiteClick();
+  std::vector<std::string> attendues;
+  for (int ligne = 1; ligne <= 500; ligne += 40) attendues.push_back(std::to_string(ligne));
+  attendues.push_back("500");
+  EXPECT_EQ(fenetre->lignesAuxEvenements, attendues);
+}
+
+// A click queued after the last throttled update is handled before the
+// outcome, not swallowed by its message.
+TEST_F(Traitement, EventQueuedLateInTheRunIsHandledBeforeTheOutcome) {
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 3));
+  bool traite = false;
+  fenetre->enAttente.push_back([&] { fenetre->enAttente.push_back([&] { traite = true; }); });
+  bool traiteAuMessage = false;
+  dialogues->pendantMessage = [&](std::string_view) { traiteAuMessage = traite; };
+  accueil->BoutonTraiteClick();
+  EXPECT_TRUE(traiteAuMessage);
+}
+
+TEST_F(Traitement, HintStaysAsItWasWhileTheRunKeepsTheProgramBusy) {
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 3));
+  accueil->AfficheAide(Controle::LabelFile);
+  ASSERT_EQ(Etat(Controle::PanneauAide).texte, "Obitrans");
+
+  std::string aidePendant;
+  dialogues->pendantMessage = [&](std::string_view) {
+    accueil->AfficheAide(Controle::BoutonQuite);
+    aidePendant = Etat(Controle::PanneauAide).texte;
+  };
+  fenetre->enAttente.push_back([&] { accueil->AfficheAide(Controle::BoutonQuite); });
+  accueil->BoutonTraiteClick();
+  EXPECT_EQ(aidePendant, "Obitrans");
+  accueil->AfficheAide(Controle::BoutonQuite);
+  EXPECT_EQ(Etat(Controle::PanneauAide).texte, "Quitte le programme");
+}
+
+// A monthly part file that cannot be created stops the run: its text is
+// shown, the lines already written stay whole, and the program goes on.
+TEST_F(Traitement, RunFailingPartWayShowsItsTextAndTheProgramGoesOn) {
+  EcritTables(dossier);
+  std::vector<std::string> codes(150, "25056");
+  codes[11] = "25001";  // record 12 sorts before the previous one: part 2 starts
+  codes[3] = "99999";   // an error line found before the failure
+  const fs::path fichier = EcritDeces(dossier, codes);
+  fs::create_directory(dossier.Chemin() / CheminNatif("4-EXPORT_BASE1_PARTIE4_décès-sépultures-deces-2019-m02.csv"));
+  Ouvre(fichier, "", true);
+  dialogues->journal.clear();
+
+  accueil->BoutonTraiteClick();
+  ASSERT_EQ(dialogues->journal.size(), 1u);
+  EXPECT_THAT(dialogues->journal[0], testing::StartsWith("!obitrans | Création impossible du fichier"));
+  EXPECT_EQ(NombreLignes(dossier.Chemin() / CheminNatif("4-EXPORT_BASE1_PARTIE4_décès-sépultures-deces-2019-m01.csv")),
+            11);
+  EXPECT_EQ(Etat(Controle::ChampLigne).texte, "12");
+  EXPECT_FALSE(Etat(Controle::BoutonTraite).visible);
+  EXPECT_FALSE(Etat(Controle::Commentaire).visible);
+  EXPECT_EQ(Etat(Controle::Commentaire).texte, "Code commune de décès, ligne n° 4 : 99999 de DUPONT Jean");
+  EXPECT_TRUE(Etat(Controle::BoutonOuvre).actif);
+  EXPECT_FALSE(accueil->TraitementEnCours());
+  EXPECT_EQ(fenetre->statut, std::nullopt);
+
+  Ouvre(EcritDeces(dossier, 3, 0, "deces-2020.csv"));
+  dialogues->journal.clear();
+  accueil->BoutonTraiteClick();
+  EXPECT_THAT(dialogues->journal, ElementsAre("Bravo ! | Transfert terminé !"));
+}
+
+}  // namespace
+}  // namespace obitrans::test
