@@ -57,7 +57,9 @@ int LanceProgramme(const std::string& programme, const std::vector<std::string>&
   demarrage.hStdError = Cree(erreur, GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION processus{};
   int statut = -1;
-  if (CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+  // Without a console, as from a shell with every stream redirected; nor is
+  // there then a console host that could hold the files open a little longer.
+  if (CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr,
                      &demarrage, &processus)) {
     DWORD code = 0;
     if (WaitForSingleObject(processus.hProcess, INFINITE) == WAIT_OBJECT_0 &&
