@@ -15,11 +15,14 @@ if(NOT OBITRANS_TESTS)
   return()
 endif()
 
-# GoogleTest built here from the sources of Debian's googletest package.
+# GoogleTest built here from the sources of Debian's googletest package;
+# without them, tests/ looks for an installed GoogleTest.
 set(OBITRANS_SOURCES_GOOGLETEST /usr/src/googletest CACHE PATH "GoogleTest sources")
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${OBITRANS_SOURCES_GOOGLETEST} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+if(EXISTS ${OBITRANS_SOURCES_GOOGLETEST}/CMakeLists.txt)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${OBITRANS_SOURCES_GOOGLETEST} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
 
 if(CMAKE_CROSSCOMPILING)
   find_program(OBITRANS_WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -27,10 +30,11 @@ if(CMAKE_CROSSCOMPILING)
   find_program(OBITRANS_WINESERVER NAMES wineserver64 wineserver HINTS ${_dossier_wine}
                NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   # No display is needed; mscoree and mshtml off, so that Wine never offers
-  # to install Mono or Gecko.
+  # to install Mono or Gecko; host file names in UTF-8, whatever the caller's
+  # locale.
   set(OBITRANS_PREFIXE_WINE ${CMAKE_BINARY_DIR}/wine)
   set(OBITRANS_ENV_WINE
-      WINEPREFIX=${OBITRANS_PREFIXE_WINE} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+      WINEPREFIX=${OBITRANS_PREFIXE_WINE} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" LC_ALL=C.UTF-8)
   # Wine shows the host's root as drive Z:, where the tests find the programs.
   set(OBITRANS_RACINE_HOTE Z:)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${OBITRANS_ENV_WINE} ${OBITRANS_WINE64})

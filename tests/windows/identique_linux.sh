@@ -8,7 +8,6 @@
 # Prints the year's times on both sides and their ratio.
 #   identique_linux.sh WINE64 OBITRANS-CLI.EXE OBITRANS-CLI SOURCES DOSSIER
 set -euo pipefail
-export LC_ALL=C.UTF-8
 wine=$1 exe=$2 linux=$3 sources=$4 travail=$5
 rm -rf "$travail"
 mkdir -p "$travail"
