@@ -71,10 +71,20 @@ class RapportLigneDeCommande : public RapportTraitement {
   std::vector<std::string> sorties_;
 };
 
+// "650 000 actes", "1 acte", "0 acte": French groups digits by three with a
+// space, and 0 and 1 take the singular.
+std::string Compte(std::int64_t nombre, std::string_view singulier, std::string_view pluriel) {
+  std::string chiffres = std::to_string(nombre);
+  for (auto position = static_cast<std::ptrdiff_t>(chiffres.size()) - 3; position > 0; position -= 3)
+    chiffres.insert(static_cast<std::size_t>(position), 1, ' ');
+  return chiffres.append(" ").append(nombre > 1 ? pluriel : singulier);
+}
+
 void Resume(std::ostream& journal, const Contexte& contexte, const EmplacementTables& emplacement,
             const RapportLigneDeCommande& rapport, std::int64_t nbErreurs) {
-  journal << contexte.NomOrigine << " : " << contexte.NbActes << " actes, " << rapport.LignesEcrites()
-          << " lignes écrites, " << nbErreurs << " lignes d'erreur\n";
+  journal << contexte.NomOrigine << " : " << Compte(contexte.NbActes, "acte", "actes") << ", "
+          << Compte(rapport.LignesEcrites(), "ligne écrite", "lignes écrites") << ", "
+          << Compte(nbErreurs, "ligne d'erreur", "lignes d'erreur") << '\n';
   const char* origine = emplacement.installees                  ? "livrées avec le programme"
                         : !contexte.DossierTablesImpose.empty() ? "choisies par --tables"
                                                                 : "à côté du fichier de décès";

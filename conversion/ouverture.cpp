@@ -13,9 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The department becomes part of a file name: it must not lead elsewhere.
+// The department becomes part of a file name: it must not lead elsewhere. On
+// Windows, "a:b" would write into a hidden stream "b" of the file "a".
 bool DepartementSur(std::string_view departement) {
-  return departement.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+#ifdef _WIN32
+  constexpr std::string_view kInterdits("/\\\0:", 4);
+#else
+  constexpr std::string_view kInterdits("/\\\0", 3);
+#endif
+  return departement.find_first_of(kInterdits) == std::string_view::npos;
 }
 
 // An output name that already leads to the deaths file or to a reference

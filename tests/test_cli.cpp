@@ -7,12 +7,12 @@
 
 #include "chemins.h"
 #include "fixtures_deces.h"
+#include "processus.h"
 
 #ifdef __linux__
 #include <sys/inotify.h>
 #include <unistd.h>
 #endif
-#include <sys/wait.h>
 
 namespace obitrans {
 namespace {
@@ -33,22 +33,19 @@ struct Resultat {
   std::string sortie, erreur;  // standard output and standard error
 };
 
-std::string Guillemets(std::string_view argument) {
-  std::string texte = "'";
-  for (char c : argument) texte += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return texte + "'";
+// Text as a stream carries it: on Windows, the C runtime ends lines with CR LF.
+std::string Texte(std::string octets) {
+#ifdef _WIN32
+  for (std::size_t cr; (cr = octets.find("\r\n")) != std::string::npos;) octets.erase(cr, 1);
+#endif
+  return octets;
 }
 
 // Runs the converter with `arguments`; its two streams go to scratch files.
 Resultat Execute(const std::vector<std::string>& arguments, const fs::path& programme = OBITRANS_CLI) {
   DossierTemporaire flux;
-  std::string commande = Guillemets(programme.string());
-  for (const std::string& argument : arguments) commande += " " + Guillemets(argument);
-  commande += " >" + Guillemets((flux.Chemin() / "sortie").string()) + " 2>" +
-              Guillemets((flux.Chemin() / "erreur").string()) + " </dev/null";
-  const int brut = std::system(commande.c_str());
-  return {WIFEXITED(brut) ? WEXITSTATUS(brut) : -1, LitTout(flux.Chemin() / "sortie"),
-          LitTout(flux.Chemin() / "erreur")};
+  const int statut = test::LanceProgramme(programme.string(), arguments, flux.Chemin() / "sortie", flux.Chemin() / "erreur");
+  return {statut, Texte(LitTout(flux.Chemin() / "sortie")), Texte(LitTout(flux.Chemin() / "erreur"))};
 }
 
 const std::string kCommunes = Cp1252("25056;Besançon;25;L25\r\n");
@@ -70,7 +67,7 @@ TEST(LigneDeCommande, ConvertsAndListsErrorLinesInUtf8) {
   EcritTables(dossier, kCommunes);
   const fs::path deces = dossier.Ecrit("deces.csv", FichierDeces(kActes));
 
-  const Resultat r = Execute({deces.string()});
+  const Resultat r = Execute({CheminUtf8(deces)});
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(r.sortie,
             "Erreur date naissance ligne n° 2 : 1930 de DURAND Paul\n"
@@ -89,7 +86,7 @@ TEST(LigneDeCommande, DepartmentOptionFiltersAndNamesTheOutput) {
   DossierTemporaire dossier;
   EcritTables(dossier, kCommunes);
   const fs::path deces = dossier.Ecrit("deces.csv", FichierDeces(kActes));
-  const Resultat r = Execute({"--departement", "00", deces.string()});
+  const Resultat r = Execute({"--departement", "00", CheminUtf8(deces)});
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_EQ(LitTout(Sortie(dossier, "_d00-deces.csv")),
             LigneAttendue("00000;Inconnue;00;Inconnu;D;;;deces.csv;Acte n° 3 (99999);DURAND;Paul;"
@@ -101,7 +98,7 @@ TEST(LigneDeCommande, MensuelAppliesOnlyAbove100Records) {
   EcritTables(dossier, kCommunes);
   const fs::path cent = dossier.Ecrit("a100.csv", Deces(100));
   const fs::path centUn = dossier.Ecrit("a101.csv", Deces(101));
-  const Resultat r = Execute({"--mensuel", cent.string(), centUn.string()});
+  const Resultat r = Execute({"--mensuel", CheminUtf8(cent), CheminUtf8(centUn)});
   EXPECT_EQ(r.statut, 0) << r.erreur;
   EXPECT_TRUE(fs::exists(Sortie(dossier, "-a100.csv")));
   EXPECT_FALSE(fs::exists(Sortie(dossier, "-a100-m01.csv")));
@@ -133,8 +130,8 @@ TEST(LigneDeCommande, FatalCasesExitWith2AndConvertNothingFurther) {
     const fs::path premier = dossier.Ecrit("premier.csv", c.premier);
     const fs::path second = dossier.Ecrit("second.csv", Deces(1));
     std::vector<std::string> arguments = c.options;
-    arguments.push_back(premier.string());
-    arguments.push_back(second.string());
+    arguments.push_back(CheminUtf8(premier));
+    arguments.push_back(CheminUtf8(second));
 
     const Resultat r = Execute(arguments);
     EXPECT_EQ(r.statut, 2);
@@ -149,7 +146,7 @@ TEST(LigneDeCommande, FatalCasesExitWith2AndConvertNothingFurther) {
   DossierTemporaire dossier;
   dossier.Ecrit("dico_corse.csv", "");
   const fs::path deces = dossier.Ecrit("deces.csv", Deces(1));
-  EXPECT_EQ(Execute({deces.string()}).statut, 2);
+  EXPECT_EQ(Execute({CheminUtf8(deces)}).statut, 2);
   EXPECT_EQ(LitTout(Sortie(dossier, "-deces.csv")), "");
 }
 
@@ -163,9 +160,9 @@ TEST(LigneDeCommande, ARunThatFailsPartWayExitsWith1AndGoesOnWithTheNextFile) {
   fs::create_directory(Sortie(dossier, "-bloque-m02.csv"));
   const fs::path suivant = dossier.Ecrit("suivant.csv", Deces(1));
 
-  const Resultat r = Execute({"--mensuel", bloque.string(), suivant.string()});
+  const Resultat r = Execute({"--mensuel", CheminUtf8(bloque), CheminUtf8(suivant)});
   EXPECT_EQ(r.statut, 1);
-  EXPECT_NE(r.erreur.find(bloque.string()), std::string::npos) << r.erreur;
+  EXPECT_NE(r.erreur.find(CheminUtf8(bloque)), std::string::npos) << r.erreur;
   EXPECT_EQ(r.sortie, "Erreur date naissance ligne n° 11 : 1930 de A B\n");  // the lines found so far
   std::string partie1;
   for (int n = 1; n <= 10; ++n)
@@ -175,24 +172,55 @@ TEST(LigneDeCommande, ARunThatFailsPartWayExitsWith1AndGoesOnWithTheNextFile) {
   EXPECT_FALSE(LitTout(Sortie(dossier, "-suivant.csv")).empty());
 }
 
-TEST(LigneDeCommande, UsageErrorsExitWith64) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, {"--inconnu", "x.csv"}, {"x.csv", "--departement"}}) {
-    const Resultat r = Execute(arguments);
-    EXPECT_EQ(r.statut, 64) << testing::PrintToString(arguments);
-    EXPECT_FALSE(r.erreur.empty());
+TEST(LigneDeCommande, SummariesAreFrenchWithPluralsAndGroupedNumbers) {
+  DossierTemporaire dossier;
+  EcritTables(dossier, kCommunes);
+  const std::string uneErreur =
+      Enregistrement({"A*B/", "1", "1930", "25056", "BESANCON", "", "20190105", "25056", "1"});
+  const fs::path un = dossier.Ecrit("un.csv", Deces(1));
+  const fs::path deux = dossier.Ecrit("deux.csv", FichierDeces({kActes[0], uneErreur}));
+  const fs::path trois = dossier.Ecrit("trois.csv", FichierDeces({kActes[0], kActes[1], uneErreur}));
+  const fs::path milliers = dossier.Ecrit("milliers.csv", Deces(1234));
+
+  const Resultat r = Execute({CheminUtf8(un), CheminUtf8(deux), CheminUtf8(trois), CheminUtf8(milliers)});
+  ASSERT_EQ(r.statut, 0) << r.erreur;
+  for (const char* resume : {"un.csv : 1 acte, 1 ligne écrite, 0 ligne d'erreur\n",
+                             "deux.csv : 2 actes, 2 lignes écrites, 1 ligne d'erreur\n",
+                             "trois.csv : 3 actes, 3 lignes écrites, 4 lignes d'erreur\n",
+                             "milliers.csv : 1 234 actes, 1 234 lignes écrites, 0 ligne d'erreur\n"})
+    EXPECT_NE(r.erreur.find(resume), std::string::npos) << resume << "\nin:\n" << r.erreur;
+}
+
+TEST(LigneDeCommande, UsageErrorsAreExplainedInFrenchAndExitWith64) {
+  struct Cas {
+    std::vector<std::string> arguments;
+    const char* explication;
+  };
+  const Cas cas[] = {
+      {{}, "Argument obligatoire absent : FICHIER"},
+      {{"--inconnu", "x.csv"}, "Argument inattendu : --inconnu"},
+      {{"--inconnu", "x.csv", "--autre"}, "Arguments inattendus : --inconnu --autre"},
+      {{"x.csv", "--departement"}, "Valeur attendue après --departement"},
+      {{"--mensuel=oui", "x.csv"}, "Valeur refusée pour --mensuel"},
+  };
+  for (const Cas& c : cas) {
+    const Resultat r = Execute(c.arguments);
+    EXPECT_EQ(r.statut, 64) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(r.erreur, std::string(c.explication) + "\nPour l'aide : obitrans-cli --help\n");
+    EXPECT_EQ(r.sortie, "");
   }
 }
 
-TEST(LigneDeCommande, VersionAndHelp) {
+TEST(LigneDeCommande, VersionAndHelpInFrench) {
   const Resultat version = Execute({"--version"});
   EXPECT_EQ(version.statut, 0);
   EXPECT_NE(version.sortie.find("1.11"), std::string::npos) << version.sortie;
 
   const Resultat aide = Execute({"--help"});
   EXPECT_EQ(aide.statut, 0);
-  for (const char* mot : {"--departement", "--mensuel", "--tables", "FICHIER"})
-    EXPECT_NE(aide.sortie.find(mot), std::string::npos) << mot;
+  for (const char* texte : {"Utilisation: obitrans-cli [OPTIONS] FICHIER...", "--departement TEXTE", "--mensuel", "--tables",
+                            "FICHIER TEXTE ... OBLIGATOIRE", "Affiche cette aide", "Affiche la version"})
+    EXPECT_NE(aide.sortie.find(texte), std::string::npos) << texte << "\nin:\n" << aide.sortie;
 }
 
 // The tables shipped in the repository, through a real run with none beside
@@ -279,15 +307,19 @@ class OuverturesSurveillees {
   int fd_;
   std::map<int, fs::path> dossiers_;
 };
+#endif
 
 TEST(LigneDeCommande, TablesAreReadOncePerFolderFromEachFilesOwnFolder) {
+#ifndef __linux__
+  GTEST_SKIP() << "counts file opens through inotify, which only Linux has";
+#else
   DossierTemporaire a, b;
   EcritTables(a, Cp1252("25056;Besançon;25;L25\r\n"));
   EcritTables(b, Cp1252("25056;Autre nom;25;L25\r\n"));
   const fs::path a1 = a.Ecrit("a1.csv", Deces(1)), a2 = a.Ecrit("a2.csv", Deces(1)), b1 = b.Ecrit("b1.csv", Deces(1));
 
   OuverturesSurveillees surveillance({a.Chemin(), b.Chemin()});
-  const Resultat r = Execute({a1.string(), a2.string(), b1.string()});
+  const Resultat r = Execute({CheminUtf8(a1), CheminUtf8(a2), CheminUtf8(b1)});
   ASSERT_EQ(r.statut, 0) << r.erreur;
   std::map<fs::path, int> ouvertures = surveillance.Releve();
   for (const DossierTemporaire* dossier : {&a, &b})
@@ -296,11 +328,15 @@ TEST(LigneDeCommande, TablesAreReadOncePerFolderFromEachFilesOwnFolder) {
 
   EXPECT_NE(LitTout(Sortie(a, "-a2.csv")).find(Cp1252(";Besançon;")), std::string::npos);
   EXPECT_NE(LitTout(Sortie(b, "-b1.csv")).find(";Autre nom;"), std::string::npos);
+#endif
 }
 
 // Installed, the program takes "share/obitrans/tables" beside its "bin"
 // folder, once for every deaths file that has no tables of its own.
 TEST(TablesLivrees, AnInstalledProgramReadsItsTablesOnceForEveryFolderWithoutTables) {
+#ifndef __linux__
+  GTEST_SKIP() << "counts file opens through inotify, which only Linux has";
+#else
   DossierTemporaire prefixe, a, b;
   fs::create_directories(prefixe.Chemin() / "bin");
   const fs::path programme = prefixe.Chemin() / "bin" / "obitrans-cli";
@@ -323,8 +359,8 @@ TEST(TablesLivrees, AnInstalledProgramReadsItsTablesOnceForEveryFolderWithoutTab
   const std::string resume = "  tables : " + CheminUtf8(installees) + "/ (livrées avec le programme)\n";
   EXPECT_NE(r.erreur.find(resume), std::string::npos) << r.erreur;
   EXPECT_NE(r.erreur.find(resume, r.erreur.find(resume) + 1), std::string::npos) << r.erreur;
-}
 #endif
+}
 
 }  // namespace
 }  // namespace obitrans

@@ -224,9 +224,14 @@ TEST(Ecriture, AFullDiskIsAnErreurFichier) {
   std::_Exit(4);
 }
 
+#endif
+
 // A write that falls short in mid-line leaves, after Abandonne, only the
 // lines that reached the disk whole.
 TEST(Ecriture, AbandonneLeavesOnlyCompleteLines) {
+#ifndef __unix__
+  GTEST_SKIP() << "cuts a write short through a file size limit (setrlimit), which only Unix has";
+#else
   DossierTemporaire dossier;
   const fs::path chemin = dossier.Chemin() / "coupe.txt";
   const std::string ligne(100, 'x');  // 102 bytes with its end
@@ -236,8 +241,8 @@ TEST(Ecriture, AbandonneLeavesOnlyCompleteLines) {
   EXPECT_EQ(contenu.size(), kLimite / 102 * 102);
   EXPECT_EQ(contenu.find_first_not_of("x\r\n"), std::string::npos);
   EXPECT_EQ(contenu.substr(contenu.size() - 4), "xx\r\n");
-}
 #endif
+}
 
 }  // namespace
 }  // namespace obitrans

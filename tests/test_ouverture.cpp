@@ -171,7 +171,11 @@ TEST(Ouverture, TheDepartmentIsUsedAsTyped) {
 
 TEST(Ouverture, ADepartmentThatWouldChooseAnotherFolderIsRefusedBeforeAnyFileIsCreated) {
   using namespace std::string_literals;
-  for (const std::string& departement : {"x/y"s, "x\\y"s, "x\0y"s}) {
+  std::vector<std::string> departements = {"x/y"s, "x\\y"s, "x\0y"s};
+#ifdef _WIN32
+  departements.push_back("x:y");  // an NTFS stream of the file "..._dx"
+#endif
+  for (const std::string& departement : departements) {
     SCOPED_TRACE(departement);
     DossierTemporaire dossier;
     dossier.Ecrit("deces.csv", Deces(1));

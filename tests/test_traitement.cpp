@@ -297,9 +297,14 @@ TEST_F(Traitement, LinesAddedAfterTheCountAreNotRead) {
 TEST_F(Traitement, AFileSavedAnewAfterTheCountIsReadAsItIsNow) {
   EcritCommunes(dossier);
   Ouvre("deces.csv", FichierDeces({kQuatreActes[0], kQuatreActes[1]}));
-  // An editor saves a new copy and puts it in the old one's place.
+  // An editor saves a new copy and puts it in the old one's place. Windows
+  // never replaces a file that a program holds open: there it writes over it.
+#ifdef _WIN32
+  dossier.Ecrit("deces.csv", FichierDeces({kQuatreActes[1], kQuatreActes[0]}));
+#else
   dossier.Ecrit("copie.csv", FichierDeces({kQuatreActes[1], kQuatreActes[0]}));
   fs::rename(dossier.Chemin() / "copie.csv", dossier.Chemin() / "deces.csv");
+#endif
   EXPECT_EQ(Lance(), 0);
   EXPECT_EQ(Sortie("-deces.csv"),
             LigneAttendue("01053;Bourg-en-Bresse;01;L01;D;20/02/2019;;deces.csv;Acte n° A7;MARTIN;Marie Louise;"

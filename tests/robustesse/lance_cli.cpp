@@ -88,6 +88,9 @@ ResultatCli LanceCli(const std::vector<std::string>& arguments, const Lancement&
   return CliEnCours(arguments, lancement).Attends();
 }
 
-bool ResumeDeSucces(std::string_view journal) { return journal.find(" lignes écrites, ") != std::string_view::npos; }
+bool ResumeDeSucces(std::string_view journal) {
+  return journal.find(" lignes écrites, ") != std::string_view::npos ||
+         journal.find(" ligne écrite, ") != std::string_view::npos;
+}
 
 }  // namespace obitrans::test

@@ -2,6 +2,7 @@
 // message and nothing written; odd but readable ones convert to whole lines.
 #include <filesystem>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 
 #include "dossier_deces.h"
@@ -86,8 +87,9 @@ TEST_F(DossierDeces, BinaryRecordsGiveWholeLines) {
   EXPECT_TRUE(LignesEntieres(LitTout(CheminSortie()), lignes));
   EXPECT_GT(lignes, 1);
   const std::string nombre = std::to_string(lignes);
-  EXPECT_NE(resultat.journal.find(nombre + " actes, " + nombre + " lignes écrites"), std::string::npos)
-      << resultat.journal;
+  std::string resume = resultat.journal;
+  std::erase(resume, ' ');  // the summary groups digits by three: "1 234 actes"
+  EXPECT_NE(resume.find(nombre + "actes," + nombre + "lignesécrites"), std::string::npos) << resultat.journal;
 }
 
 struct FinDeFichier {

@@ -1,0 +1,139 @@
+#include "console.h"
+
+#include <iostream>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#include <streambuf>
+#else
+#include <unistd.h>
+#endif
+
+namespace obitrans {
+
+#ifdef _WIN32
+
+namespace {
+
+std::string Utf8(const wchar_t* texte) {
+  const int taille = WideCharToMultiByte(CP_UTF8, 0, texte, -1, nullptr, 0, nullptr, nullptr);
+  if (taille <= 1) return {};
+  std::string resultat(static_cast<std::size_t>(taille), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, texte, -1, resultat.data(), taille, nullptr, nullptr);
+  resultat.pop_back();  // the terminating NUL
+  return resultat;
+}
+
+bool EstConsole(HANDLE h) {
+  DWORD mode = 0;
+  return GetConsoleMode(h, &mode) != 0;
+}
+
+// Gathers UTF-8 and writes it to a console as UTF-16. A character cut by the
+// end of the buffer waits there for its last bytes.
+class TamponConsole : public std::streambuf {
+ public:
+  explicit TamponConsole(HANDLE console) : console_(console) { setp(octets_, octets_ + sizeof octets_); }
+  ~TamponConsole() override { Vide(); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (Vide() != 0) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return Vide(); }
+
+ private:
+  // Bytes at the end that begin a character without ending it.
+  std::size_t Entame(const char* debut, std::size_t taille) const {
+    for (std::size_t retour = 1; retour <= 3 && retour <= taille; ++retour) {
+      const auto octet = static_cast<unsigned char>(debut[taille - retour]);
+      if ((octet & 0xC0) == 0x80) continue;  // a continuation byte
+      const std::size_t longueur = octet >= 0xF0 ? 4 : octet >= 0xE0 ? 3 : octet >= 0xC0 ? 2 : 1;
+      return longueur > retour ? retour : 0;
+    }
+    return 0;
+  }
+
+  int Vide() {
+    const auto taille = static_cast<std::size_t>(pptr() - pbase());
+    const std::size_t reste = Entame(pbase(), taille);
+    const auto complets = static_cast<int>(taille - reste);
+    int statut = 0;
+    if (complets > 0) {
+      std::wstring texte(static_cast<std::size_t>(complets), L'\0');
+      texte.resize(static_cast<std::size_t>(
+          MultiByteToWideChar(CP_UTF8, 0, pbase(), complets, texte.data(), complets)));
+      for (std::size_t ecrit = 0; ecrit < texte.size();) {
+        DWORD fait = 0;
+        if (!WriteConsoleW(console_, texte.data() + ecrit, static_cast<DWORD>(texte.size() - ecrit), &fait,
+                           nullptr) || fait == 0) {
+          statut = -1;
+          break;
+        }
+        ecrit += fait;
+      }
+    }
+    std::char_traits<char>::move(octets_, pbase() + complets, reste);
+    setp(octets_, octets_ + sizeof octets_);
+    pbump(static_cast<int>(reste));
+    return statut;
+  }
+
+  HANDLE console_;
+  char octets_[4096];
+};
+
+}  // namespace
+
+struct ConsoleUtf8::Etat {
+  // The console's buffer in place of a stream's own, which comes back at the end.
+  struct Remplacement {
+    std::ostream& flux;
+    TamponConsole tampon;
+    std::streambuf* origine;
+    Remplacement(std::ostream& f, HANDLE console) : flux(f), tampon(console), origine(f.rdbuf(&tampon)) {}
+    ~Remplacement() {
+      flux.flush();
+      flux.rdbuf(origine);
+    }
+  };
+  std::unique_ptr<Remplacement> sortie, erreur;
+};
+
+std::vector<std::string> ArgumentsUtf8(int, char**) {
+  int nombre = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &nombre);
+  if (arguments == nullptr) return {};
+  std::vector<std::string> resultat;
+  for (int i = 1; i < nombre; ++i) resultat.push_back(Utf8(arguments[i]));
+  LocalFree(arguments);
+  return resultat;
+}
+
+bool ErreurSurConsole() { return EstConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+
+ConsoleUtf8::ConsoleUtf8() : etat_(std::make_unique<Etat>()) {
+  if (const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE); EstConsole(h))
+    etat_->sortie = std::make_unique<Etat::Remplacement>(std::cout, h);
+  if (const HANDLE h = GetStdHandle(STD_ERROR_HANDLE); EstConsole(h))
+    etat_->erreur = std::make_unique<Etat::Remplacement>(std::cerr, h);
+}
+
+#else
+
+struct ConsoleUtf8::Etat {};
+
+std::vector<std::string> ArgumentsUtf8(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
+
+bool ErreurSurConsole() { return isatty(STDERR_FILENO) != 0; }
+
+ConsoleUtf8::ConsoleUtf8() = default;
+
+#endif
+
+ConsoleUtf8::~ConsoleUtf8() = default;
+
+}  // namespace obitrans

@@ -1,0 +1,37 @@
+// What differs between a Windows console and a Unix terminal: how the
+// arguments arrive, how UTF-8 text reaches the screen, and whether a progress
+// bar can be redrawn in place.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace obitrans {
+
+// The arguments after the program's name, in UTF-8. Windows hands `main` its
+// arguments in the ANSI code page, where a name such as "décès 2019.csv" may
+// not survive: there they are read again from the UTF-16 command line.
+std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
+
+// True when standard error is a console or a terminal; never for a file, a
+// pipe, or Windows' NUL device.
+bool ErreurSurConsole();
+
+// While it lives, the program's UTF-8 on std::cout and std::cerr shows as
+// written. A Windows console is given it as UTF-16 text, whatever its code
+// page and whatever the C runtime would make of the bytes; a file or a pipe
+// gets the UTF-8 bytes, as a Unix terminal does.
+class ConsoleUtf8 {
+ public:
+  ConsoleUtf8();
+  ~ConsoleUtf8();
+  ConsoleUtf8(const ConsoleUtf8&) = delete;
+  ConsoleUtf8& operator=(const ConsoleUtf8&) = delete;
+
+ private:
+  struct Etat;
+  std::unique_ptr<Etat> etat_;
+};
+
+}  // namespace obitrans

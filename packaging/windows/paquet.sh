@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Makes the Windows installer and the portable zip from the cross build's
+# install tree: bin\ (obitrans-cli.exe, and obitrans.exe once it is built),
+# share\obitrans\ (the reference tables where there are some, the
+# demonstration folder). The installer's file lists are written from that
+# tree, so that the uninstaller removes exactly what was installed.
+#   paquet.sh CONSTRUCTION VERSION DOSSIER MAKENSIS
+set -euo pipefail
+construction=$1 version=$2 dossier=$3 makensis=$4
+ici=$(cd "$(dirname "$0")" && pwd)
+racine="$dossier/Obitrans-$version"
+rm -rf "$dossier"
+mkdir -p "$dossier"
+cmake --install "$construction" --prefix "$racine" --strip >/dev/null
+
+# NSIS lines from the tree: where each file goes, then what to remove, the
+# deepest folders first.
+fichiers=$(cd "$racine" && find . -type f | sed 's#^\./##' | LC_ALL=C sort)
+dossiers=$(cd "$racine" && find . -mindepth 1 -type d | sed 's#^\./##' | LC_ALL=C sort -r)
+windows() { printf '%s' "${1//\//\\}"; }
+precedent=""
+while IFS= read -r fichier; do
+  sous=$(dirname "$fichier")
+  if [ "$sous" != "$precedent" ]; then
+    if [ "$sous" = . ]; then echo 'SetOutPath "$INSTDIR"'; else echo "SetOutPath \"\$INSTDIR\\$(windows "$sous")\""; fi
+    precedent=$sous
+  fi
+  echo "File \"$racine/$fichier\""
+done <<<"$fichiers" >"$dossier/installe.nsh"
+{
+  while IFS= read -r fichier; do echo "Delete \"\$INSTDIR\\$(windows "$fichier")\""; done <<<"$fichiers"
+  while IFS= read -r sous; do echo "RMDir \"\$INSTDIR\\$(windows "$sous")\""; done <<<"$dossiers"
+} >"$dossier/desinstalle.nsh"
+
+options=()
+[ -f "$racine/bin/obitrans.exe" ] && options+=(-DAVEC_FENETRE)
+"$makensis" -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICONE="$ici/../icones/obitrans.ico" \
+  -DINSTALLE="$dossier/installe.nsh" -DDESINSTALLE="$dossier/desinstalle.nsh" \
+  -DSORTIE="$dossier/obitrans-$version-installation.exe" "${options[@]}" "$ici/obitrans.nsi"
+
+# The same tree as a zip, to unpack anywhere and run from there.
+(cd "$dossier" && zip -qrX "obitrans-$version-portable.zip" "Obitrans-$version")
+echo "$dossier/obitrans-$version-installation.exe"
+echo "$dossier/obitrans-$version-portable.zip"
