@@ -49,12 +49,11 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, List
     // saved anew since it was counted.
     if (!entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine)))
       throw ErreurFichier("Réouverture impossible du fichier « " + contexte.NomOrigine + " »");
-    entree.LitLigne(ligne);  // the header line
+    if (contexte.Forme == FormeFichier::PointsVirgules) entree.LitLigne(ligne);  // the header line
     for (std::int64_t numero = 1; numero <= contexte.NbActes; ++numero) {
       rapport.DebutActe(numero);
       if (!entree.LitLigne(ligne)) ligne.clear();  // the file shrank since it was counted
-      NettoieLigne(ligne, propre);
-      ConvertitActe(DecoupeChamps(propre), numero, *tables, acte, erreurs);
+      ConvertitActe(ChampsEnregistrement(contexte.Forme, ligne, propre), numero, *tables, acte, erreurs);
       if (ChangePartie(contexte, acte.codeDeces, precedent, compteurPartie)) {
         OuvrePartie(contexte, ++partie, rapport);
         compteurPartie = 0;

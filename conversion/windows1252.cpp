@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace obitrans {
 namespace {
@@ -58,6 +59,18 @@ std::size_t DecodeUtf8(std::string_view texte, std::size_t i, char32_t& c) {
   return longueur;
 }
 
+// Position of the first byte from 0x80 up, or the size when there is none.
+// Eight bytes at a time: most lines are pure ASCII and cost only this scan.
+std::size_t PremierNonAscii(std::string_view texte) {
+  std::size_t i = 0;
+  for (std::uint64_t bloc; i + 8 <= texte.size(); i += 8) {
+    std::memcpy(&bloc, texte.data() + i, 8);
+    if ((bloc & 0x8080808080808080u) != 0) break;
+  }
+  while (i < texte.size() && static_cast<unsigned char>(texte[i]) < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::string Windows1252VersUtf8(std::string_view octets) {
@@ -82,6 +95,25 @@ std::string Utf8VersWindows1252(std::string_view utf8) {
     }
   }
   return sortie;
+}
+
+void LigneEnWindows1252(std::string& ligne) {
+  const std::size_t premier = PremierNonAscii(ligne);
+  if (premier == ligne.size()) return;
+  char32_t c = 0;
+  // The whole line is checked before a byte changes: an invalid one stays whole.
+  for (std::size_t i = premier; i < ligne.size();) {
+    const std::size_t longueur = DecodeUtf8(ligne, i, c);
+    if (longueur == 0) return;
+    i += longueur;
+  }
+  // One byte for each character, never more: the line shrinks where it is.
+  std::size_t o = premier;
+  for (std::size_t i = premier; i < ligne.size(); ++o) {
+    i += DecodeUtf8(ligne, i, c);
+    ligne[o] = OctetPour(c);
+  }
+  ligne.resize(o);
 }
 
 }  // namespace obitrans
