@@ -18,10 +18,12 @@ std::string Windows1252VersUtf8(std::string_view octets);
 std::string Utf8VersWindows1252(std::string_view utf8);
 
 // The door of every line read from an input file: a line that is valid UTF-8
-// and holds a byte from 0x80 up becomes Windows-1252 in place, character by
-// character as above; any other line (pure ASCII, or not UTF-8 at all, such
-// as a Windows-1252 line) stays as it is. Overlong forms, surrogates, code
-// points above U+10FFFF and cut sequences make a line not UTF-8.
-void LigneEnWindows1252(std::string& ligne);
+// and holds a byte from 0x80 up becomes Windows-1252, character by character
+// as above; any other line (pure ASCII, or not UTF-8 at all, such as a
+// Windows-1252 line) stays as it is. Overlong forms, surrogates, code points
+// above U+10FFFF and cut sequences make a line not UTF-8. `travail` is scratch
+// space, kept by the caller so that its capacity serves from line to line;
+// a converted line is swapped with it.
+void LigneEnWindows1252(std::string& ligne, std::string& travail);
 
 }  // namespace obitrans

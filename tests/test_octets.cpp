@@ -159,10 +159,10 @@ TEST(Windows1252, ALineIsConvertedOnlyWhenAllOfItIsUtf8) {
       {"a lone continuation byte", "é\x80", "é\x80"},
       {"", "", ""},
   };
-  std::string ligne;
+  std::string ligne, travail = "left over";
   for (const Cas& c : cas) {
     ligne.assign(c.ligne);
-    LigneEnWindows1252(ligne);
+    LigneEnWindows1252(ligne, travail);
     EXPECT_EQ(ligne, c.attendu) << c.description;
   }
 }
