@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A year of deaths converted by obitrans-cli, timed against the I/O floor (cat
 # of the input to /dev/null plus cat of the produced output to a new file),
-# with the peak resident memory: half a year and a year side by side.
+# with the peak resident memory: half a year, a year, and the same year in the
+# fixed-width form, side by side.
 #
 #   bench/annee.sh [DOSSIER]     data and outputs go to DOSSIER
 #                                (default ${TMPDIR:-/tmp}/obitrans-annee)
@@ -29,9 +30,9 @@ minimum() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'
 taille_mo() { awk -v o="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", o / 1048576 }'; }
 
 # Sets temps_cli, cpu_cli, temps_plancher (best of $essais, seconds), rss_mo
-# and the file sizes for the deaths file in folder $1.
+# and the file sizes for the deaths file $2 in folder $1.
 mesure() {
-  local dossier=$1 entree="$1/deces-2019.csv" sortie t0 t1
+  local dossier=$1 entree="$1/$2" sortie t0 t1
   temps_cli="" cpu_cli="" temps_plancher="" rss_ko=0
   for ((essai = 1; essai <= essais; essai++)); do
     rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_* "$dossier/copie"
@@ -61,23 +62,24 @@ mesure() {
 }
 
 declare -A res
-for cas in demi annee; do
-  actes=$actes_annee
+for cas in demi annee fixe; do
+  actes=$actes_annee forme=points-virgules deces=deces-2019.csv
   [ "$cas" = demi ] && actes=$((actes_annee / 2))
-  echo "Generating $actes records in $travail/$cas" >&2
-  python3 "$racine/bench/genere_deces.py" --actes "$actes" --graine "$graine" "$travail/$cas"
+  [ "$cas" = fixe ] && forme=largeur-fixe deces=deces-2019.txt
+  echo "Generating $actes records ($forme) in $travail/$cas" >&2
+  python3 "$racine/bench/genere_deces.py" --actes "$actes" --graine "$graine" --forme "$forme" "$travail/$cas"
   echo "Timing (best of $essais)" >&2
-  mesure "$travail/$cas"
+  mesure "$travail/$cas" "$deces"
   res[$cas,actes]=$actes res[$cas,entree]=$entree_mo res[$cas,sortie]=$sortie_mo
   res[$cas,erreurs]=$lignes_erreur res[$cas,cli]=$temps_cli res[$cas,cpu]=$cpu_cli res[$cas,plancher]=$temps_plancher
   res[$cas,rapport]=$(awk -v c="$temps_cli" -v p="$temps_plancher" 'BEGIN { printf "%.2f", c / p }')
   res[$cas,rss]=$rss_mo
 done
 
-ligne() { printf '%-28s %12s %12s\n' "$1" "${res[demi,$2]}" "${res[annee,$2]}"; }
+ligne() { printf '%-28s %12s %12s %12s\n' "$1" "${res[demi,$2]}" "${res[annee,$2]}" "${res[fixe,$2]}"; }
 echo
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (a busy machine slows the conversion more than the floor)"
-printf '%-28s %12s %12s\n' "" "half year" "year"
+printf '%-28s %12s %12s %12s\n' "" "half year" "year" "fixed width"
 ligne "records" actes
 ligne "deaths file (MB)" entree
 ligne "output file (MB)" sortie

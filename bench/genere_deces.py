@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Writes a made-up year of deaths in the form INSEE publishes, with the four
+"""Writes a made-up year of deaths in a form INSEE publishes, with the four
 reference tables that go beside it. Every person, commune and label is
 invented from syllables; the same seed always gives the same bytes.
 
-    bench/genere_deces.py [--actes N] [--communes M] [--graine S] [--nom FICHIER] DOSSIER
+    bench/genere_deces.py [--actes N] [--communes M] [--graine S] [--nom FICHIER]
+                          [--forme points-virgules|largeur-fixe] DOSSIER
 
-The deaths file is UTF-8 with CR LF line ends: a header line, then one line
-per death with nine double-quoted fields, sorted by death month and then by
-death place code. It holds what real files hold now and then: a few malformed
-lines, dates too short to convert, places missing from the tables, births
-abroad with their country, and legacy birth place codes (20xxx for Corsica,
-750xx for the old Seine, 78xxx for the old Seine-et-Oise) that the legacy
-tables turn into current codes. The tables are Windows-1252, one entry a line.
+The deaths file is UTF-8 with CR LF line ends, one line per death, sorted by
+death month and then by death place code. In the semicolon form (the default)
+a header line comes first and each line holds nine double-quoted fields; in
+the fixed-width form (INSEE's own download) there is no header line and the
+nine fields stand at fixed character positions, padded with spaces. It holds
+what real files hold now and then: a few malformed lines, dates too short to
+convert, places missing from the tables, births abroad with their country,
+and legacy birth place codes (20xxx for Corsica, 750xx for the old Seine,
+78xxx for the old Seine-et-Oise) that the legacy tables turn into current
+codes. The same seed gives the same records in both forms. The tables are
+Windows-1252, one entry a line.
 """
 
 import argparse
@@ -20,8 +25,11 @@ import calendar
 import itertools
 import os
 import random
+import sys
 
 ENTETE = '"nomprenom";"sexe";"datenaiss";"lieunaiss";"commnaiss";"paysnaiss";"datedeces";"lieudeces";"actedeces"'
+# Widths of the nine fields in the fixed-width form, in characters.
+LARGEURS = (80, 1, 8, 5, 30, 30, 8, 5, 9)
 
 # Department codes as the communes table carries them. Corsica has two, the
 # overseas departments three digits; 987 and 988 sort after "980", so births
@@ -313,37 +321,61 @@ def ligne_publiee(champs):
     return ";".join(f'"{c}"' for c in champs)
 
 
-def ligne_abimee(gen, champs):
-    """One of the faults that turn up in published lines."""
+def ligne_fixe(champs):
+    """The fixed-width line: each field cut or padded to its width."""
+    return "".join(c[:largeur].ljust(largeur) for c, largeur in zip(champs, LARGEURS))
+
+
+def ligne_abimee(gen, champs, fixe):
+    """One of the faults that turn up in published lines. Both forms draw the
+    same random numbers, so that they hold the same records."""
     r = gen.rng
     faute = r.randrange(5)
     if faute == 0:  # an empty country written without its quotes
         champs[5] = ""
-        return ligne_publiee(champs).replace(';"";', ";;", 1)
+        return ligne_fixe(champs) if fixe else ligne_publiee(champs).replace(';"";', ";;", 1)
     if faute == 1:  # a ";" inside a field
         champs[4] = champs[4].replace(" ", ";", 1) if " " in champs[4] else champs[4] + ";BIS"
-        return ligne_publiee(champs)
+        return ligne_fixe(champs) if fixe else ligne_publiee(champs)
     if faute == 2:  # a line cut short
-        return ligne_publiee(champs[:r.randint(1, 8)])
+        nb_champs = r.randint(1, 8)
+        return ligne_fixe(champs)[:sum(LARGEURS[:nb_champs])] if fixe else ligne_publiee(champs[:nb_champs])
     if faute == 3:  # a doubled quote inside a name
+        if fixe:
+            return ligne_fixe([champs[0].replace("*", '""*', 1)] + champs[1:])
         return ligne_publiee(champs).replace("*", '""*', 1)
     return ""  # an empty line
 
 
-def ecrit_deces(chemin, gen, lieux, nb_actes, annee):
+def reconnue_largeur_fixe(ligne):
+    """Whether a first line shows the fixed-width form: its sex and both dates
+    where they belong."""
+    chiffres = lambda texte: all(c in "0123456789" for c in texte)
+    return len(ligne) >= 162 and ligne[80] in "12" and chiffres(ligne[81:89]) and chiffres(ligne[154:162])
+
+
+def ecrit_deces(chemin, gen, lieux, nb_actes, annee, fixe):
     abimes = set(gen.rng.sample(range(nb_actes), min(nb_actes, max(3, nb_actes // 40000))))
+    ecrit = ligne_fixe if fixe else ligne_publiee
     numero = 0
+    premiere = None
     with open(chemin, "w", encoding="utf-8", newline="") as f:
-        f.write(ENTETE + "\r\n")
+        if not fixe:
+            f.write(ENTETE + "\r\n")
         for mois, nombre in enumerate(repartit(nb_actes, POIDS_MOIS), start=1):
             actes = []
             for _ in range(nombre):
                 champs = champs_acte(gen, lieux, annee, mois)
-                texte = ligne_abimee(gen, list(champs)) if numero in abimes else ligne_publiee(champs)
+                texte = ligne_abimee(gen, list(champs), fixe) if numero in abimes else ecrit(champs)
                 actes.append((champs[7], texte))
                 numero += 1
             actes.sort(key=lambda a: a[0])
+            if premiere is None and actes:
+                premiere = actes[0][1]
             f.writelines(texte + "\r\n" for _, texte in actes)
+    if fixe and not reconnue_largeur_fixe(premiere or ""):
+        print(f"warning: the first line of {chemin} does not show the fixed-width form; "
+              "the file will not be recognised (try another --graine)", file=sys.stderr)
 
 
 def main():
@@ -354,7 +386,9 @@ def main():
                    help=f"lines of dico_communes.csv (default {COMMUNES_DEFAUT})")
     p.add_argument("--graine", type=int, default=1, help="random seed (default 1)")
     p.add_argument("--annee", type=int, default=2019, help="year of the deaths (default 2019)")
-    p.add_argument("--nom", help="name of the deaths file (default deces-ANNEE.csv)")
+    p.add_argument("--nom", help="name of the deaths file (default deces-ANNEE.csv, or .txt in the fixed-width form)")
+    p.add_argument("--forme", choices=("points-virgules", "largeur-fixe"), default="points-virgules",
+                   help="semicolon form with a header line (default), or fixed-width form without one")
     args = p.parse_args()
     nb_pays = min(len(PAYS), max(3, args.communes // 900))
     minimum = len(DEPARTEMENTS) + nb_pays
@@ -372,8 +406,10 @@ def main():
     ecrit_table(os.path.join(args.dossier, "dico_communes.csv"), communes)
     for nom, table in zip(("dico_corse.csv", "dico_seine.csv", "dico_yvelines.csv"), correspondances):
         ecrit_table(os.path.join(args.dossier, nom), table)
-    ecrit_deces(os.path.join(args.dossier, args.nom or f"deces-{args.annee}.csv"), gen,
-                Lieux(gen, communes, correspondances), args.actes, args.annee)
+    fixe = args.forme == "largeur-fixe"
+    nom = args.nom or f"deces-{args.annee}.{'txt' if fixe else 'csv'}"
+    ecrit_deces(os.path.join(args.dossier, nom), gen, Lieux(gen, communes, correspondances), args.actes,
+                args.annee, fixe)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,17 @@
 #include "acte.h"
 
+#include "largeur_fixe.h"
 #include "octets.h"
 
 namespace obitrans {
 
 bool EstEnteteDeces(std::string_view premiereLigne) { return Position(premiereLigne, "nom") != 0; }
+
+std::optional<FormeFichier> FormeDeces(std::string_view premiereLigne) {
+  if (EstEnteteDeces(premiereLigne)) return FormeFichier::PointsVirgules;
+  if (EstLigneLargeurFixe(premiereLigne)) return FormeFichier::LargeurFixe;
+  return std::nullopt;
+}
 
 void NettoieLigne(std::string_view ligne, std::string& sortie) {
   // Both passes at once: the first pass only turns ";" into ":", never into a
@@ -32,6 +39,12 @@ ChampsActe DecoupeChamps(std::string_view ligne) {
   }
   champs.champ[8] = ligne.substr(debut);
   return champs;
+}
+
+ChampsActe ChampsEnregistrement(FormeFichier forme, std::string_view ligne, std::string& propre) {
+  if (forme == FormeFichier::LargeurFixe) return DecoupeLargeurFixe(ligne, propre);
+  NettoieLigne(ligne, propre);
+  return DecoupeChamps(propre);
 }
 
 }  // namespace obitrans

@@ -1,8 +1,9 @@
-// A deaths record as the published file holds it: the header test, the
-// cleaning of a record line and its split into nine raw fields.
+// A deaths record as the published file holds it: the recognition of the
+// file's form, the cleaning of a record line and its split into nine raw fields.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,16 @@ struct ChampsActe {
   std::string_view operator[](int numero) const { return champ[numero - 1]; }
 };
 
-// A deaths file is recognised by "nom" somewhere in its first line.
+// The two forms of the deaths file: a header line, then nine quoted fields
+// separated by ";"; or fixed-width records without a header line.
+enum class FormeFichier { PointsVirgules, LargeurFixe };
+
+// The semicolon form is recognised by "nom" somewhere in its first line.
 bool EstEnteteDeces(std::string_view premiereLigne);
+
+// The form that the first line (as read, so in Windows-1252) shows: the
+// semicolon form first, then the fixed-width one; none for any other file.
+std::optional<FormeFichier> FormeDeces(std::string_view premiereLigne);
 
 // Turns every ";" not preceded by a double quote into ":" (the first byte is
 // never examined), then drops every double quote. `sortie` is overwritten.
@@ -27,5 +36,9 @@ void NettoieLigne(std::string_view ligne, std::string& sortie);
 // Splits a cleaned line at its first eight ";" ; field 9 is what remains
 // after the ninth pass.
 ChampsActe DecoupeChamps(std::string_view ligne);
+
+// A record line of either form to its nine fields, cleaned into `propre`
+// (overwritten), of which the fields are views.
+ChampsActe ChampsEnregistrement(FormeFichier forme, std::string_view ligne, std::string& propre);
 
 }  // namespace obitrans

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "acte.h"
 #include "fichier_texte.h"
 
 namespace obitrans {
@@ -17,7 +18,8 @@ struct Contexte {
   std::string Departement;   // as typed, UTF-8, possibly empty
   bool FiltreDepartement = false;
   bool Mensuel = false;
-  std::int64_t NbActes = 0;  // record lines after the header line
+  FormeFichier Forme = FormeFichier::PointsVirgules;
+  std::int64_t NbActes = 0;  // record lines: after the header line, or all in the fixed-width form
   LecteurTexte Entree;       // the deaths file, at its start
   EcrivainTexte Sortie;      // the first output file
   // Set by the front-end, not by the open step (UTF-8, ending with the

@@ -7,6 +7,7 @@
 #include "acces_fichiers.h"
 #include "chemins.h"
 #include "erreurs.h"
+#include "windows1252.h"
 
 namespace obitrans {
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t kTailleTampon = 1 << 20;
 constexpr char kFinFichier = '\x1A';
+constexpr std::string_view kMarqueOrdre = "\xEF\xBB\xBF";  // UTF-8 byte order mark
 
 std::string Cause() {
   const int numero = errno;
@@ -34,6 +36,7 @@ bool LecteurTexte::Ouvre(const fs::path& chemin) {
   if (!tampon_) tampon_ = std::make_unique<char[]>(kTailleTampon);
   debut_ = fin_ = 0;
   termine_ = false;
+  auDebut_ = true;
   return true;
 }
 
@@ -51,6 +54,10 @@ bool LecteurTexte::Remplit() {
   }
   debut_ = 0;
   fin_ = lus;
+  // The first block holds the whole mark when the file has one: a short read
+  // only happens at the end of the file.
+  if (auDebut_ && std::string_view(tampon_.get(), lus).starts_with(kMarqueOrdre)) debut_ = kMarqueOrdre.size();
+  auDebut_ = false;
   return true;
 }
 
@@ -64,6 +71,12 @@ void LecteurTexte::AjouteSansCR(std::string& ligne, const char* debut, const cha
 }
 
 bool LecteurTexte::LitLigne(std::string& ligne) {
+  if (!LitLigneBrute(ligne)) return false;
+  LigneEnWindows1252(ligne, converti_);
+  return true;
+}
+
+bool LecteurTexte::LitLigneBrute(std::string& ligne) {
   ligne.clear();
   bool entamee = false;  // a byte of this line has been consumed
   for (;;) {
@@ -119,6 +132,7 @@ void LecteurTexte::Rembobine() {
   std::clearerr(fichier_.get());
   debut_ = fin_ = 0;
   termine_ = false;
+  auDebut_ = true;
 }
 
 // ---- EcrivainTexte ----

@@ -20,7 +20,10 @@ using FichierC = std::unique_ptr<std::FILE, FermeFichier>;
 
 // Reading rules: a line ends at LF or CR LF; any other CR is dropped; byte
 // 0x1A ends the file; NUL belongs to the line; a last line without an end is
-// a line; a line end at the very end does not begin a further line.
+// a line; a line end at the very end does not begin a further line. A UTF-8
+// byte order mark at the very start of the file is not read, and each line is
+// given in Windows-1252 (LigneEnWindows1252), so the rest of the core sees one
+// encoding whichever of the two the file was saved in.
 class LecteurTexte {
  public:
   // False when the file cannot be opened (a folder cannot either).
@@ -33,18 +36,21 @@ class LecteurTexte {
   bool LitLigne(std::string& ligne);
   // Number of lines from here to the end of the file, which it reaches.
   std::int64_t CompteLignes();
-  // Back to the first byte of the file.
+  // Back to the start of the file.
   void Rembobine();
 
  private:
+  bool LitLigneBrute(std::string& ligne);
   bool Remplit();
   void AjouteSansCR(std::string& ligne, const char* debut, const char* fin) const;
 
   FichierC fichier_;
-  std::string nom_;  // for messages
+  std::string nom_;        // for messages
+  std::string converti_;  // scratch space of the UTF-8 conversion
   std::unique_ptr<char[]> tampon_;
   std::size_t debut_ = 0, fin_ = 0;
   bool termine_ = false;  // end of file or 0x1A reached: nothing more to read
+  bool auDebut_ = true;   // the next block read is the file's first
 };
 
 // Writing: every line ends with CR LF. Lines are gathered and written in

@@ -20,10 +20,6 @@ std::size_t Position(std::string_view texte, std::string_view motif) {
   return p == std::string_view::npos ? 0 : p + 1;
 }
 
-void MinusculesAscii(std::string& texte) {
-  for (char& c : texte) c = MinusculeAscii(c);
-}
-
 void AjouteNombre(std::string& sortie, long long n) {
   char chiffres[24];
   auto [fin, erreur] = std::to_chars(chiffres, chiffres + sizeof chiffres, n);

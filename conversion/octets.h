@@ -1,7 +1,9 @@
-// Byte-string helpers. Text is never decoded in the core: a string is a run of
-// bytes, and the literals the program adds are Windows-1252 bytes.
+// Byte-string helpers. Text in the core is Windows-1252 bytes: input lines are
+// converted as they are read (LecteurTexte), and the literals the program
+// adds are Windows-1252 too.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,10 +31,33 @@ inline bool CommencePar(std::string_view texte, std::string_view debut) {
   return texte.substr(0, debut.size()) == debut;
 }
 
-// Case mapping touches the ASCII letters only: accented letters keep their case.
-inline char MajusculeAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-inline char MinusculeAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-void MinusculesAscii(std::string& texte);
+// Case mapping over the Windows-1252 letters: A-Z, À-Ö, Ø-Þ and Š, Œ, Ž, Ÿ
+// against their lower-case twins; ß, × and ÷ and every other byte never change.
+namespace detail {
+struct TablesCasse {
+  std::array<char, 256> majuscule{}, minuscule{};
+};
+constexpr TablesCasse FaitTablesCasse() {
+  TablesCasse tables;
+  for (int octet = 0; octet < 256; ++octet) tables.majuscule[octet] = tables.minuscule[octet] = char(octet);
+  const auto paire = [&tables](int majuscule, int minuscule) {
+    tables.minuscule[majuscule] = char(minuscule);
+    tables.majuscule[minuscule] = char(majuscule);
+  };
+  for (int octet = 'A'; octet <= 'Z'; ++octet) paire(octet, octet + 0x20);
+  for (int octet = 0xC0; octet <= 0xDE; ++octet)
+    if (octet != 0xD7) paire(octet, octet + 0x20);
+  paire(0x8A, 0x9A);  // Š š
+  paire(0x8C, 0x9C);  // Œ œ
+  paire(0x8E, 0x9E);  // Ž ž
+  paire(0x9F, 0xFF);  // Ÿ ÿ
+  return tables;
+}
+inline constexpr TablesCasse kCasse = FaitTablesCasse();
+}  // namespace detail
+
+inline char Majuscule(char c) { return detail::kCasse.majuscule[static_cast<unsigned char>(c)]; }
+inline char Minuscule(char c) { return detail::kCasse.minuscule[static_cast<unsigned char>(c)]; }
 
 // Byte-wise ordinal comparison, each byte an unsigned value 0..255 (a proper
 // prefix sorts first). std::char_traits<char> already compares this way.

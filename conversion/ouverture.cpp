@@ -57,10 +57,13 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
     throw ErreurFatale(std::string(kDecesEnCours));
   }
   try {
-    std::string entete;
-    entree.LitLigne(entete);
-    if (!EstEnteteDeces(entete)) throw ErreurFatale("Ce n'est pas un fichier décès de l'INSEE!");
-    contexte.NbActes = entree.CompteLignes();
+    std::string premiere;
+    entree.LitLigne(premiere);
+    const std::optional<FormeFichier> forme = FormeDeces(premiere);
+    if (!forme) throw ErreurFatale("Ce n'est pas un fichier décès de l'INSEE!");
+    contexte.Forme = *forme;
+    // The fixed-width form has no header line: its first line is record 1.
+    contexte.NbActes = entree.CompteLignes() + (*forme == FormeFichier::LargeurFixe ? 1 : 0);
     entree.Rembobine();
   } catch (...) {
     entree.Ferme();  // no run may start on a file that was not recognised and counted

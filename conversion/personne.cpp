@@ -32,7 +32,7 @@ void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
     }
     if (pos > debut) {
       if (o != debutSortie) *o++ = ' ';
-      *o++ = MajusculeAscii(lit(texte[debut]));
+      *o++ = Majuscule(lit(texte[debut]));
       for (std::size_t k = debut + 1; k < pos; ++k) *o++ = lit(texte[k]);
     }
     ++pos;  // past the byte that ended the word
@@ -63,13 +63,13 @@ void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& 
   const std::size_t debut = etoile;
   const std::size_t fin = champ.empty() ? 0 : champ.size() - 1;
   const std::string_view brut = debut < fin ? champ.substr(debut, fin - debut) : std::string_view();
-  Capitalise(brut, prenoms, [](char c) { return c == '-' ? ' ' : MinusculeAscii(c); });
+  Capitalise(brut, prenoms, [](char c) { return c == '-' ? ' ' : Minuscule(c); });
 }
 
 std::string_view LettreSexe(std::string_view champ) { return champ == "1" ? "M" : "F"; }
 
 void ConvertitNomLieu(std::string_view champ, std::string& sortie) {
-  Capitalise(champ, sortie, MinusculeAscii);
+  Capitalise(champ, sortie, Minuscule);
 }
 
 void TexteActe(std::string_view numeroActe, std::string& sortie) {

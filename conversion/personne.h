@@ -9,7 +9,8 @@ namespace obitrans {
 
 // Words (split at spaces, CR and LF outside quotes; an apostrophe or a double
 // quote opens quoting until the same character) rejoined by single spaces,
-// each with its first byte in ASCII capitals. The text ends at its first NUL.
+// each with its first byte a capital (Majuscule, accented letters included).
+// The text ends at its first NUL.
 void InitialesMajuscules(std::string_view texte, std::string& sortie);
 
 // YYYYMMDD becomes DD/MM/YYYY (bytes after the eighth ignored, digits not

@@ -72,7 +72,7 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, Rapp
     // saved anew since it was counted.
     if (!entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine)))
       throw ErreurFichier("Réouverture impossible du fichier « " + contexte.NomOrigine + " »");
-    entree.LitLigne(ligne);  // the header line
+    if (contexte.Forme == FormeFichier::PointsVirgules) entree.LitLigne(ligne);  // the header line
     for (std::int64_t numero = 1; numero <= contexte.NbActes; ++numero) {
       if (rapport.ArretDemande()) {
         contexte.Sortie.Ferme();
@@ -81,9 +81,8 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, Rapp
       }
       rapport.DebutActe(numero);
       if (!entree.LitLigne(ligne)) ligne.clear();  // the file shrank since it was counted
-      NettoieLigne(ligne, propre);
       erreurs.clear();
-      ConvertitActe(DecoupeChamps(propre), numero, *tables, acte, erreurs);
+      ConvertitActe(ChampsEnregistrement(contexte.Forme, ligne, propre), numero, *tables, acte, erreurs);
       for (const std::string& erreur : erreurs) rapport.LigneErreur(erreur);
       nbErreurs += static_cast<std::int64_t>(erreurs.size());
       if (ChangePartie(contexte, acte.codeDeces, precedent, compteurPartie)) {

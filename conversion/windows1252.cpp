@@ -1,7 +1,9 @@
 #include "windows1252.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace obitrans {
 namespace {
@@ -58,6 +60,21 @@ std::size_t DecodeUtf8(std::string_view texte, std::size_t i, char32_t& c) {
   return longueur;
 }
 
+// Position of the first byte from 0x80 up, or the size when there is none.
+// Eight bytes at a time: most lines are pure ASCII and cost only this scan.
+std::size_t PremierNonAscii(std::string_view texte) {
+  std::size_t i = 0;
+  for (std::uint64_t bloc; i + 8 <= texte.size(); i += 8) {
+    std::memcpy(&bloc, texte.data() + i, 8);
+    if (const std::uint64_t hauts = bloc & 0x8080808080808080u; hauts != 0) {
+      if constexpr (std::endian::native == std::endian::little) return i + std::countr_zero(hauts) / 8;
+      return i + std::countl_zero(hauts) / 8;
+    }
+  }
+  while (i < texte.size() && static_cast<unsigned char>(texte[i]) < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::string Windows1252VersUtf8(std::string_view octets) {
@@ -82,6 +99,30 @@ std::string Utf8VersWindows1252(std::string_view utf8) {
     }
   }
   return sortie;
+}
+
+void LigneEnWindows1252(std::string& ligne, std::string& travail) {
+  const std::size_t premier = PremierNonAscii(ligne);
+  if (premier == ligne.size()) return;
+  // One pass into `travail`, whose bytes become the line only once all of it
+  // has proved valid. One byte for each character, never more.
+  travail.resize(ligne.size());
+  char* const sortie = travail.data();
+  std::memcpy(sortie, ligne.data(), premier);
+  std::size_t o = premier;
+  char32_t c = 0;
+  for (std::size_t i = premier; i < ligne.size();) {
+    const std::size_t longueur = DecodeUtf8(ligne, i, c);
+    if (longueur == 0) return;
+    i += longueur;
+    sortie[o++] = OctetPour(c);
+    const std::size_t ascii = PremierNonAscii(std::string_view(ligne).substr(i));
+    std::memcpy(sortie + o, ligne.data() + i, ascii);
+    o += ascii;
+    i += ascii;
+  }
+  travail.resize(o);
+  ligne.swap(travail);
 }
 
 }  // namespace obitrans

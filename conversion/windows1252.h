@@ -1,5 +1,6 @@
-// Windows-1252 <-> UTF-8, used only at the edges: file names written into the
-// import lines, and the error list as the window shows it.
+// Windows-1252 <-> UTF-8, used only at the edges: every input line as it is
+// read, file names written into the import lines, and the error list as the
+// window and the command line show it.
 #pragma once
 
 #include <string>
@@ -15,5 +16,14 @@ std::string Windows1252VersUtf8(std::string_view octets);
 // Each character that Windows-1252 holds becomes its byte; any other
 // character, and any byte that is not valid UTF-8, becomes "?".
 std::string Utf8VersWindows1252(std::string_view utf8);
+
+// The door of every line read from an input file: a line that is valid UTF-8
+// and holds a byte from 0x80 up becomes Windows-1252, character by character
+// as above; any other line (pure ASCII, or not UTF-8 at all, such as a
+// Windows-1252 line) stays as it is. Overlong forms, surrogates, code points
+// above U+10FFFF and cut sequences make a line not UTF-8. `travail` is scratch
+// space, kept by the caller so that its capacity serves from line to line;
+// a converted line is swapped with it.
+void LigneEnWindows1252(std::string& ligne, std::string& travail);
 
 }  // namespace obitrans

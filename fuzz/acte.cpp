@@ -4,6 +4,7 @@
 #include <string>
 
 #include "acte.h"
+#include "largeur_fixe.h"
 #include "octets.h"
 #include "outils_fuzz.h"
 #include "personne.h"
@@ -76,10 +77,10 @@ void VerifieCapitalise(std::string_view texte) {
   Exige(encore == texte, "capitalising twice changes nothing");
 }
 
-// ASCII capitals only where a word starts.
+// Capitals (ASCII or accented) only where a word starts.
 void VerifieMajuscules(std::string_view texte) {
   for (std::size_t k = 0; k < texte.size(); ++k)
-    if (texte[k] >= 'A' && texte[k] <= 'Z') Exige(k == 0 || texte[k - 1] == ' ', "capitals only start words");
+    if (Minuscule(texte[k]) != texte[k]) Exige(k == 0 || texte[k - 1] == ' ', "capitals only start words");
 }
 
 void VerifieDate(std::string_view brut) {
@@ -117,6 +118,24 @@ void VerifiePersonne(const ChampsActe& champs) {
   }
 }
 
+// The fixed-width fields as stated: bytes 1-80, 81, 82-89, 90-94, 95-124,
+// 125-154, 155-162, 163-167, 168-176, each without its trailing spaces, then
+// ";" turned into ":" and double quotes dropped.
+void VerifieLargeurFixe(std::string_view ligne, const ChampsActe& champs) {
+  const std::size_t bornes[] = {1, 81, 82, 90, 95, 125, 155, 163, 168, 177};
+  for (int k = 1; k <= 9; ++k) {
+    std::string attendu(ligne.substr(std::min(ligne.size(), bornes[k - 1] - 1), bornes[k] - bornes[k - 1]));
+    while (!attendu.empty() && attendu.back() == ' ') attendu.pop_back();
+    std::erase(attendu, '"');
+    std::ranges::replace(attendu, ';', ':');
+    Exige(champs[k] == attendu, "a fixed-width field is its zone, cut and cleaned");
+  }
+  if (FormeDeces(ligne) == FormeFichier::LargeurFixe)
+    Exige(ligne.size() >= 162 && (champs[2] == "1" || champs[2] == "2") && champs[3].size() == 8 &&
+              champs[7].size() == 8,
+          "a recognised fixed-width line has its sex and both dates");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
@@ -128,6 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const ChampsActe champs = DecoupeChamps(propre);
   VerifieChamps(propre, champs);
   VerifiePersonne(champs);
+
+  std::string propreFixe;
+  const ChampsActe fixes = DecoupeLargeurFixe(ligne, propreFixe);
+  VerifieLargeurFixe(ligne, fixes);
+  VerifiePersonne(fixes);
 
   std::string texte;
   InitialesMajuscules(ligne, texte);

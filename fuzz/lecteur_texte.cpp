@@ -6,6 +6,7 @@
 
 #include "fichier_texte.h"
 #include "outils_fuzz.h"
+#include "reference_utf8.h"
 
 using namespace obitrans;
 using namespace obitrans::fuzz;
@@ -15,10 +16,12 @@ namespace {
 // The reader fills a block of 1 MiB at a time.
 constexpr std::size_t kBlocLecteur = std::size_t(1) << 20;
 
-// The reading rules on the whole content: 0x1A ends the file, LF ends a
-// line, CR is dropped, and bytes after the last LF make one more line.
+// The reading rules on the whole content: a byte order mark at the start is
+// not read, 0x1A ends the file, LF ends a line, CR is dropped, and bytes after
+// the last LF make one more line; each line then goes through the door.
 // (Searches rather than a loop over bytes: the padded inputs are 1 MiB long.)
 std::vector<std::string> LignesAttendues(std::string_view contenu) {
+  if (contenu.starts_with("\xEF\xBB\xBF")) contenu.remove_prefix(3);
   contenu = contenu.substr(0, contenu.find('\x1A'));
   std::vector<std::string> lignes;
   while (!contenu.empty()) {
@@ -29,6 +32,7 @@ std::vector<std::string> LignesAttendues(std::string_view contenu) {
     for (std::size_t cr; (cr = brute.find('\r')) != std::string_view::npos; brute.remove_prefix(cr + 1))
       ligne.append(brute.substr(0, cr));
     ligne.append(brute);
+    ligne = LigneAttendueEnWindows1252(ligne);
   }
   return lignes;
 }

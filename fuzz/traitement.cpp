@@ -116,8 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   reponses.mensuel = controle & 1;
   if (controle & 2) reponses.departement = (controle & 4) ? "25" : "00";
   const bool brut = controle & 8;  // the whole file from the input, header line included
-  std::string contenu = brut ? "" : "\"nomprenom\";\"sexe\";\"datenaiss\";\"lieunaiss\";\"commnaiss\";"
-                                    "\"paysnaiss\";\"datedeces\";\"lieudeces\";\"actedeces\"\n";
+  const bool fixe = controle & 16;  // otherwise the fixed-width form, from a recognised first record
+  std::string contenu;
+  if (!brut)
+    // Name (80), sex, birth date, birth place, commune (30), country (30),
+    // death date, death place, act number (9).
+    contenu = fixe ? "DUPONT*JEAN/" + std::string(68, ' ') + "1" "19300101" "25056" "BESANCON" + std::string(52, ' ') +
+                         "20190105" "25056" "000000012\n"
+                   : "\"nomprenom\";\"sexe\";\"datenaiss\";\"lieunaiss\";\"commnaiss\";"
+                     "\"paysnaiss\";\"datedeces\";\"lieudeces\";\"actedeces\"\n";
   contenu.append(Octets(donnees + 1, taille - 1));
   const auto chemin = DossierFuzz() / "deces.csv";
   EcritFichier(chemin, contenu);
@@ -126,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   try {
     OuvreFichierDeces(contexte, CheminUtf8(chemin), reponses);
   } catch (const ErreurFatale&) {
-    Exige(brut, "a file with a deaths header line opens");
+    Exige(brut, "a file with a deaths header line or a fixed-width first record opens");
     return 0;
   }
   Releve releve(contexte);
@@ -134,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
   Exige(nbErreurs == static_cast<std::int64_t>(releve.erreurs.size()), "the run counts its error lines");
   Exige(releve.comptes == contexte.NbActes, "every record is processed");
+  Exige(brut || (contexte.Forme == FormeFichier::LargeurFixe) == fixe, "the form is the one written");
   Exige(reponses.departement.size() > 0 || releve.ecrits.size() == std::size_t(contexte.NbActes),
         "without a filter every record is written");
   for (std::size_t k = 1; k < releve.ecrits.size(); ++k)

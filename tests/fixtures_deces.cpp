@@ -1,5 +1,7 @@
 #include "fixtures_deces.h"
 
+#include <algorithm>
+
 #include "windows1252.h"
 
 namespace obitrans::test {
@@ -14,9 +16,22 @@ std::string Enregistrement(const std::array<std::string_view, 9>& champs) {
 }
 
 std::string FichierDeces(const std::vector<std::string>& enregistrements) {
-  std::string fichier(kEnteteDeces);
-  fichier += "\r\n";
-  for (const std::string& ligne : enregistrements) fichier.append(ligne).append("\r\n");
+  return std::string(kEnteteDeces) + "\r\n" + Lignes(enregistrements);
+}
+
+std::string EnregistrementLargeurFixe(const std::array<std::string_view, 9>& champs) {
+  constexpr std::array<std::size_t, 9> kLargeurs = {80, 1, 8, 5, 30, 30, 8, 5, 9};
+  std::string ligne;
+  for (std::size_t k = 0; k < champs.size(); ++k) {
+    ligne.append(champs[k]);
+    ligne.append(kLargeurs[k] - std::min(kLargeurs[k], champs[k].size()), ' ');
+  }
+  return ligne;
+}
+
+std::string Lignes(const std::vector<std::string>& lignes) {
+  std::string fichier;
+  for (const std::string& ligne : lignes) fichier.append(ligne).append("\r\n");
   return fichier;
 }
 

@@ -24,6 +24,13 @@ std::string Enregistrement(const std::array<std::string_view, 9>& champs);
 // A deaths file: the header line, then the record lines, each ending with CR LF.
 std::string FichierDeces(const std::vector<std::string>& enregistrements);
 
+// A record line of the fixed-width form: each field as given, padded with
+// spaces to its width (80, 1, 8, 5, 30, 30, 8, 5 and 9 bytes).
+std::string EnregistrementLargeurFixe(const std::array<std::string_view, 9>& champs);
+
+// Lines each ending with CR LF, without a header line: the fixed-width form.
+std::string Lignes(const std::vector<std::string>& lignes);
+
 // Writes the four reference files into `dossier`, each as given.
 void EcritTables(const DossierTemporaire& dossier, std::string_view communes, std::string_view corse = "",
                  std::string_view seine = "", std::string_view yvelines = "");

@@ -1,10 +1,14 @@
-// The header test, the cleaning of a record line and its split into fields.
+// The recognition of the file's form, the cleaning of a record line and its
+// split into fields, in both forms.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "acte.h"
+#include "fixtures_deces.h"
+#include "largeur_fixe.h"
 
 namespace obitrans {
 namespace {
@@ -19,6 +23,71 @@ TEST(Acte, HeaderIsRecognisedByLowerCaseNom) {
   EXPECT_FALSE(EstEnteteDeces("Nom"));
   EXPECT_FALSE(EstEnteteDeces(""));
   EXPECT_FALSE(EstEnteteDeces("\"\0nomprenom\""sv));  // nothing after a NUL is searched
+}
+
+TEST(Acte, TheFirstLineTellsTheForm) {
+  using enum FormeFichier;
+  const std::string fixe = test::EnregistrementLargeurFixe(
+      {"DUPONT*JEAN/", "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "12"});
+  const auto Change = [&fixe](std::size_t position, char octet) {
+    std::string ligne = fixe;
+    ligne[position - 1] = octet;
+    return ligne;
+  };
+  struct Cas {
+    std::string ligne;
+    std::optional<FormeFichier> forme;
+  };
+  const Cas cas[] = {
+      {std::string(test::kEnteteDeces), PointsVirgules},
+      {fixe, LargeurFixe},
+      {fixe.substr(0, 162), LargeurFixe},           // the dates end at byte 162
+      {fixe.substr(0, 161), std::nullopt},
+      {Change(81, '2'), LargeurFixe},
+      {Change(81, '0'), std::nullopt},              // the sex is "1" or "2"
+      {Change(81, ' '), std::nullopt},
+      {Change(82, ' '), std::nullopt},              // the birth date: bytes 82 to 89
+      {Change(89, 'x'), std::nullopt},
+      {Change(90, 'x'), LargeurFixe},
+      {Change(154, 'x'), LargeurFixe},
+      {Change(155, ' '), std::nullopt},             // the death date: bytes 155 to 162
+      {Change(162, '/'), std::nullopt},
+      {Change(163, 'x'), LargeurFixe},
+      {"nom" + fixe.substr(3), PointsVirgules},     // "nom" first, as for any file
+      {"NOM", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(FormeDeces(c.ligne), c.forme) << "[" << c.ligne << "]";
+}
+
+TEST(Acte, FixedWidthFieldsAreCutByPositionAndCleaned) {
+  using Champs = std::array<std::string_view, 9>;
+  const std::string complete = test::EnregistrementLargeurFixe(
+      {"DUPONT*JEAN PIERRE/", "1", "19300101", "2A004", "AJACCIO", "", "20190105", "25056", "000000012"});
+  struct Cas {
+    const char* description;
+    std::string ligne;
+    Champs champs;
+  };
+  const Cas cas[] = {
+      {"a whole line", complete,
+       {"DUPONT*JEAN PIERRE/", "1", "19300101", "2A004", "AJACCIO", "", "20190105", "25056", "000000012"}},
+      {"bytes past 176 ignored", complete + "XYZ",
+       {"DUPONT*JEAN PIERRE/", "1", "19300101", "2A004", "AJACCIO", "", "20190105", "25056", "000000012"}},
+      {"cut in the birth commune", complete.substr(0, 100),
+       {"DUPONT*JEAN PIERRE/", "1", "19300101", "2A004", "AJACCI", "", "", "", ""}},
+      {"cut in the act number, trailing spaces gone", complete.substr(0, 170) + "  ",
+       {"DUPONT*JEAN PIERRE/", "1", "19300101", "2A004", "AJACCIO", "", "20190105", "25056", "000"}},
+      {"an empty line", "", {"", "", "", "", "", "", "", "", ""}},
+      {"only trailing spaces go, then ; and quotes",
+       test::EnregistrementLargeurFixe({" A;B*\"C\"/", "2", "1930", "\t", "X \"", "Y\" ", "", "\"", ";"}),
+       {" A:B*C/", "2", "1930", "\t", "X ", "Y", "", "", ":"}},
+  };
+  std::string propre = "left over from an earlier line";
+  for (const Cas& c : cas) {
+    const ChampsActe champs = DecoupeLargeurFixe(c.ligne, propre);
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(champs[k], c.champs[k - 1]) << c.description << ", field " << k;
+  }
 }
 
 TEST(Acte, NettoieLigneTurnsUnquotedSeparatorsIntoColonsAndDropsQuotes) {

@@ -8,6 +8,7 @@
 #include "chemins.h"
 #include "fixtures_deces.h"
 #include "processus.h"
+#include "windows1252.h"
 
 #ifdef __linux__
 #include <sys/inotify.h>
@@ -22,8 +23,10 @@ using test::Cp1252;
 using test::DossierTemporaire;
 using test::EcritTables;
 using test::Enregistrement;
+using test::EnregistrementLargeurFixe;
 using test::FichierDeces;
 using test::LigneAttendue;
+using test::Lignes;
 using test::LitTout;
 
 constexpr std::string_view kPrefixe = "4-EXPORT_BASE1_PARTIE4_décès-sépultures";
@@ -80,6 +83,27 @@ TEST(LigneDeCommande, ConvertsAndListsErrorLinesInUtf8) {
                           "Besançon (25);01/01/1930;M", 1) +
                 LigneAttendue("00000;Inconnue;00;Inconnu;D;;;deces.csv;Acte n° 3 (99999);DURAND;Paul;"
                               "Inconnue (00);1930;M", 2));
+}
+
+// INSEE's own download: fixed width, UTF-8, no header line. Accented names
+// reach the error list, and so standard output, as the text they are.
+TEST(LigneDeCommande, ConvertsTheFixedWidthFormAndListsAccentsInUtf8) {
+  DossierTemporaire dossier;
+  EcritTables(dossier, kCommunes);
+  const std::string ligne = EnregistrementLargeurFixe(
+      {Cp1252("MÉIER-MOIÉ*MARIE THÉRÈSE/"), "2", "19250315", "25056", "BESANCON", "", "20190105", "99999", "183"});
+  const fs::path deces = dossier.Ecrit("deces-2023.txt", Windows1252VersUtf8(Lignes({ligne, ligne})));
+
+  const Resultat r = Execute({deces.string()});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.sortie,
+            "Code commune de décès, ligne n° 1 : 99999 de MÉIER-MOIÉ Marie Thérèse\n"
+            "Code commune de décès, ligne n° 2 : 99999 de MÉIER-MOIÉ Marie Thérèse\n");
+  const std::string attendue = LigneAttendue(
+      "00000;Inconnue;00;Inconnu;D;05/01/2019;;deces-2023.txt;Acte n° 183 (99999);MÉIER-MOIÉ;Marie Thérèse;"
+      "Besançon (25);15/03/1925;F", 1);
+  EXPECT_EQ(LitTout(Sortie(dossier, "-deces-2023.txt")).substr(0, attendue.size()), attendue);
+  EXPECT_NE(r.erreur.find("deces-2023.txt : 2 actes, 2 lignes"), std::string::npos) << r.erreur;
 }
 
 TEST(LigneDeCommande, DepartmentOptionFiltersAndNamesTheOutput) {

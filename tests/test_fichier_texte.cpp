@@ -77,6 +77,18 @@ std::vector<CasLecture> CasDeLecture() {
       {"sub_first_byte_of_the_next_buffer", std::string(kMio - 5, 'a') + "\nbbbb\x1A" "ignored\n",
        {std::string(kMio - 5, 'a'), "bbbb"}},
       {"sub_just_after_a_line_end_at_the_boundary", a + "\n\x1A" "ignored", {a}},
+      // Lines come in Windows-1252, each judged alone; a byte order mark at
+      // the very start is not read.
+      {"utf8_and_windows1252_lines", "R\xC3\x89N\xC3\x89" "E\r\nR\xC9N\xC9" "E\r\nOK\xC3\r\n",
+       {"R\xC9N\xC9" "E", "R\xC9N\xC9" "E", "OK\xC3"}},
+      {"bom_skipped", "\xEF\xBB\xBFnom\r\nb\r\n", {"nom", "b"}},
+      {"bom_only", "\xEF\xBB\xBF", {}},
+      {"bom_then_line_end", "\xEF\xBB\xBF\r\n", {""}},
+      {"second_bom_is_a_character", "\xEF\xBB\xBF\xEF\xBB\xBFx\n\xEF\xBB\xBF", {"?x", "?"}},
+      {"bom_cut_short_stays", "\xEF\xBBx\n", {"\xEF\xBBx"}},
+      {"bom_then_a_line_to_the_boundary", "\xEF\xBB\xBF" + std::string(kMio - 4, 'a') + "\n\x1A",
+       {std::string(kMio - 4, 'a')}},
+      {"utf8_character_split_by_the_boundary", a + "\xC3\x89\n", {a + "\xC9"}},
   };
 }
 

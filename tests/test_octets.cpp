@@ -1,6 +1,8 @@
 // Byte-string helpers and the Windows-1252 <-> UTF-8 edges.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "octets.h"
 #include "windows1252.h"
 
@@ -35,15 +37,25 @@ TEST(Octets, PositionCountsFromOneAndStopsAtTheFirstNul) {
   }
 }
 
-TEST(Octets, CaseMappingTouchesAsciiLettersOnly) {
-  std::string texte = "ÉPINAL Épinal épinal AZaz09-'@[`{\xC9\xE9\xFF";
-  MinusculesAscii(texte);
-  EXPECT_EQ(texte, "Épinal Épinal épinal azaz09-'@[`{\xC9\xE9\xFF");
+TEST(Octets, CaseMappingCoversTheWindows1252Letters) {
+  // Upper-case bytes and their lower-case twins; every other byte stays.
+  std::map<int, int> minuscules;
+  for (int octet = 'A'; octet <= 'Z'; ++octet) minuscules[octet] = octet + 0x20;
+  for (int octet = 0xC0; octet <= 0xDE; ++octet)
+    if (octet != 0xD7) minuscules[octet] = octet + 0x20;  // × is no letter
+  minuscules[0x8A] = 0x9A;  // Š
+  minuscules[0x8C] = 0x9C;  // Œ
+  minuscules[0x8E] = 0x9E;  // Ž
+  minuscules[0x9F] = 0xFF;  // Ÿ
+  std::map<int, int> majuscules;
+  for (const auto& [majuscule, minuscule] : minuscules) majuscules[minuscule] = majuscule;
+  ASSERT_EQ(majuscules.size(), minuscules.size());
+
   for (int octet = 0; octet < 256; ++octet) {
+    SCOPED_TRACE(octet);
     const char c = static_cast<char>(octet);
-    const bool majuscule = octet >= 'A' && octet <= 'Z', minuscule = octet >= 'a' && octet <= 'z';
-    EXPECT_EQ(MinusculeAscii(c), majuscule ? static_cast<char>(octet + 32) : c) << octet;
-    EXPECT_EQ(MajusculeAscii(c), minuscule ? static_cast<char>(octet - 32) : c) << octet;
+    EXPECT_EQ(Minuscule(c), static_cast<char>(minuscules.contains(octet) ? minuscules[octet] : octet));
+    EXPECT_EQ(Majuscule(c), static_cast<char>(majuscules.contains(octet) ? majuscules[octet] : octet));
   }
 }
 
@@ -118,6 +130,41 @@ TEST(Windows1252, CharactersOutsideAndInvalidUtf8BecomeQuestionMarks) {
       {"\xFF\xFE", "??"},
   };
   for (const Cas& c : cas) EXPECT_EQ(Utf8VersWindows1252(c.utf8), c.octets) << c.utf8;
+}
+
+// The door of input lines: a line is converted only when all of it is UTF-8.
+TEST(Windows1252, ALineIsConvertedOnlyWhenAllOfItIsUtf8) {
+  struct Cas {
+    const char* description;
+    std::string_view ligne, attendu;
+  };
+  const Cas cas[] = {
+      {"ASCII", "DUPONT*JEAN/;1", "DUPONT*JEAN/;1"},
+      {"ASCII with NUL and controls", "a\0\x1B\x7F"sv, "a\0\x1B\x7F"sv},
+      {"UTF-8 accents", "MÉIER-MOIÉ*MARIE THÉRÈSE/", "M\xC9IER-MOI\xC9*MARIE TH\xC9R\xC8SE/"},
+      {"accents past the first eight bytes", "ABCDEFGHIJ Œuvre ÿ €", "ABCDEFGHIJ \x8Cuvre \xFF \x80"},
+      {"characters outside the code page", "Ω東京😀.", "????."},
+      {"a combining accent is not joined", "E\u0301", "E?"},
+      {"a byte order mark inside a line", "a\uFEFFb", "a?b"},
+      {"the five unassigned bytes", "\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D"},
+      {"another C1 control", "\u0080", "?"},
+      {"Windows-1252", "H\xC9L\xC8NE", "H\xC9L\xC8NE"},
+      {"an invalid sequence beside a valid one", "É\xC9", "É\xC9"},
+      {"overlong", "é\xC0\xAF", "é\xC0\xAF"},
+      {"overlong, three bytes", "é\xE0\x80\xAF", "é\xE0\x80\xAF"},
+      {"a surrogate", "é\xED\xA0\x80", "é\xED\xA0\x80"},
+      {"beyond U+10FFFF", "é\xF4\x90\x80\x80", "é\xF4\x90\x80\x80"},
+      {"cut at the end", "é\xE2\x82", "é\xE2\x82"},
+      {"cut before an ASCII byte", "\xC3;é", "\xC3;é"},
+      {"a lone continuation byte", "é\x80", "é\x80"},
+      {"", "", ""},
+  };
+  std::string ligne, travail = "left over";
+  for (const Cas& c : cas) {
+    ligne.assign(c.ligne);
+    LigneEnWindows1252(ligne, travail);
+    EXPECT_EQ(ligne, c.attendu) << c.description;
+  }
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::DossierTemporaire;
 using test::Enregistrement;
+using test::EnregistrementLargeurFixe;
 using test::FichierDeces;
+using test::Lignes;
 using test::LitTout;
 using test::ReponsesScriptees;
 using test::TexteFatal;
@@ -50,6 +52,7 @@ TEST(Ouverture, FillsTheContexteAndCreatesTheEmptyOutputFile) {
   EXPECT_EQ(contexte.Dossier, attendu);
   EXPECT_EQ(contexte.NomOrigine, "décès 2019.csv");
   EXPECT_EQ(contexte.NomFichier, "décès 2019.csv");
+  EXPECT_EQ(contexte.Forme, FormeFichier::PointsVirgules);
   EXPECT_EQ(contexte.NbActes, 3);
   EXPECT_EQ(contexte.Departement, "");
   EXPECT_FALSE(contexte.FiltreDepartement);
@@ -78,6 +81,7 @@ TEST(Ouverture, CountsEveryLineAfterTheHeader) {
       {"nom\r\na\r\n\r\n", 2},     // two line ends at the end: one more, empty, record
       {"nom\r\n\r\n\r\na\r\n", 3},  // empty lines are records
       {"nom\r\na\x1A\r\nb\r\n", 1},
+      {"\xEF\xBB\xBFnom\r\na\r\n", 1},  // a byte order mark changes nothing
   };
   for (const Cas& c : cas) {
     DossierTemporaire dossier;
@@ -86,6 +90,31 @@ TEST(Ouverture, CountsEveryLineAfterTheHeader) {
     ReponsesScriptees reponses;
     OuvreFichierDeces(contexte, CheminUtf8(chemin), reponses);
     EXPECT_EQ(contexte.NbActes, c.nbActes) << c.octets;
+  }
+}
+
+// No header line: every line is a record, the first one included.
+TEST(Ouverture, TheFixedWidthFormCountsEveryLine) {
+  const std::string ligne = EnregistrementLargeurFixe(
+      {"A*B/", "1", "19300101", "", "", "", "20190101", "", "1"});
+  struct Cas {
+    std::string octets;
+    std::int64_t nbActes;
+  };
+  const Cas cas[] = {
+      {ligne, 1},
+      {Lignes({ligne, ligne, "", "court"}), 4},
+      {"\xEF\xBB\xBF" + Lignes({ligne, ligne}), 2},  // the mark is not part of the first record
+  };
+  for (const Cas& c : cas) {
+    DossierTemporaire dossier;
+    const fs::path chemin = dossier.Ecrit("deces-2023.txt", c.octets);
+    Contexte contexte;
+    ReponsesScriptees reponses;
+    OuvreFichierDeces(contexte, CheminUtf8(chemin), reponses);
+    EXPECT_EQ(contexte.Forme, FormeFichier::LargeurFixe);
+    EXPECT_EQ(contexte.NbActes, c.nbActes) << c.octets;
+    EXPECT_EQ(reponses.questions.front(), "compte " + std::to_string(c.nbActes));
   }
 }
 
@@ -104,6 +133,9 @@ TEST(Ouverture, FatalCasesCarryTheirTextsAndStopTheStep) {
       {"header in capitals", "\"NOMPRENOM\";\"SEXE\"\r\n\"A\"\r\n", "deces.csv",
        "Ce n'est pas un fichier décès de l'INSEE!", {}},
       {"empty file", "", "deces.csv", "Ce n'est pas un fichier décès de l'INSEE!", {}},
+      {"fixed-width line one byte short",
+       EnregistrementLargeurFixe({"A*B/", "1", "19300101", "", "", "", "20190101", "", "1"}).substr(0, 161) + "\r\n",
+       "deces.csv", "Ce n'est pas un fichier décès de l'INSEE!", {}},
       {"output name taken by a folder", Deces(2), "deces.csv",
        "création du fichier de sortie imosible, arrêt du programme !", {"compte 2", "departement"}},
   };

@@ -25,7 +25,7 @@ TEST(Personne, InitialesMajusculesSplitsWordsAndCapitalisesTheirFirstByte) {
       {"a 'b c' d", "A 'b c' D"},                    // a closed quote keeps its spaces
       {"a \"b ' c\" d", "A \"b ' c\" D"},            // the other quote is an ordinary byte inside
       {"x\"y z\" w", "X\"y z\" W"},                  // a quote opens in mid-word
-      {"\xE9pinal \xC9PINAL", "\xE9pinal \xC9PINAL"},  // accented letters keep their case
+      {"\xE9pinal \xC9PINAL \x9Cuvre \xFF \xDF", "\xC9pinal \xC9PINAL \x8Cuvre \x9F \xDF"},  // Windows-1252 capitals; ß has none
       {"jean\0pierre"sv, "Jean"},                    // the text ends at its first NUL
       {"", ""},
       {"   ", ""},
@@ -51,6 +51,8 @@ TEST(Personne, NameFieldGivesSurnameAndCapitalisedGivenNames) {
       {"*", "", ""},
       {"DE LA TOUR*ANNE  MARIE/", "DE LA TOUR", "Anne Marie"},
       {"LE-GALL*\xC9MILE/", "LE-GALL", "\xC9mile"},  // hyphens stay in the surname
+      {"H\xC9L\xC8NE*REN\xC9" "E \xC9LODIE-\xC8VE/", "H\xC9L\xC8NE", "Ren\xE9" "e \xC9lodie \xC8ve"},
+      {"\x8A\x8CR\x8E*\x9F\x8A\x8C\x8E STRA\xDF\xC6/", "\x8A\x8CR\x8E", "\x9F\x9A\x9C\x9E Stra\xDF\xE6"},
       {"A*B*C/", "A", "B*c"},
   };
   std::string nom, prenoms;
@@ -93,7 +95,9 @@ TEST(Personne, PlaceNamesAreLowerCasedThenCapitalised) {
   };
   const Cas cas[] = {
       {"\xC9PINAL", "\xC9pinal"},
-      {"\xE9PINAL", "\xE9pinal"},            // a lower-case accented first letter stays so
+      {"\xE9PINAL", "\xC9pinal"},            // the accented first letter is a capital too
+      {"\x8CUVRE \xC0 L'\xCELE", "\x8Cuvre \xC0 L'\xEEle"},
+      {"\xFFVOIR \xD7 \xF7", "\x9Fvoir \xD7 \xF7"},  // × and ÷ are no letters
       {"LE PUY-EN-VELAY", "Le Puy-en-velay"},  // hyphens are kept here
       {"ALGERIE", "Algerie"},
       {"", ""},

@@ -17,6 +17,7 @@
 #include "fixtures_deces.h"
 #include "ouverture.h"
 #include "traitement.h"
+#include "windows1252.h"
 
 namespace obitrans {
 namespace {
@@ -26,8 +27,10 @@ using test::Cp1252;
 using test::DossierTemporaire;
 using test::EcritTables;
 using test::Enregistrement;
+using test::EnregistrementLargeurFixe;
 using test::FichierDeces;
 using test::LigneAttendue;
+using test::Lignes;
 using test::LitTout;
 using test::ReponsesScriptees;
 using test::TexteFatal;
@@ -132,6 +135,131 @@ TEST_F(Traitement, PlainRunWritesEveryRecordAndListsItsErrors) {
   };
   EXPECT_EQ(erreurs, attendues);
   EXPECT_FALSE(contexte.PretATraiter());
+}
+
+struct Conversion {
+  std::string sortie;
+  ListeErreurs erreurs;
+};
+
+// A whole run in a folder of its own: the deaths file `nom` and the tables as given.
+Conversion Convertit(std::string_view nom, std::string_view deces, std::string_view communes,
+                     std::string_view corse = "") {
+  DossierTemporaire dossier;
+  EcritTables(dossier, communes, corse);
+  dossier.Ecrit(nom, deces);
+  Contexte contexte;
+  ReponsesScriptees reponses;
+  OuvreFichierDeces(contexte, dossier.DossierUtf8() + std::string(nom), reponses);
+  std::optional<TablesLieux> tables;
+  Conversion conversion;
+  RapportEnregistre rapport(contexte, conversion.erreurs);
+  Traite(contexte, tables, rapport);
+  conversion.sortie = LitTout(CheminNatif(contexte.CheminSortie));
+  return conversion;
+}
+
+// UTF-8 and Windows-1252 files give the same bytes: every line and table is
+// read in Windows-1252, and names are capitalised over its letters.
+TEST(Encodages, EitherEncodingGivesTheSameImportBytes) {
+  using Champs = std::array<std::string_view, 9>;
+  const auto EnCp1252 = [](const Champs& champs) {
+    std::array<std::string, 9> convertis;
+    for (std::size_t k = 0; k < 9; ++k) convertis[k] = Cp1252(champs[k]);
+    return Enregistrement({convertis[0], convertis[1], convertis[2], convertis[3], convertis[4], convertis[5],
+                           convertis[6], convertis[7], convertis[8]});
+  };
+  const Champs ascii = {"DUPONT*JEAN/", "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "12"};
+  const Champs accents = {"MÉIER-MOIÉ*MARIE THÉRÈSE/", "2", "1930", "99352", "ÉPINAL", "ALGÉRIE", "20190105", "25056", "183"};
+  const std::string ligneAscii = LigneAttendue(
+      "25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° 12;DUPONT;Jean;Besançon (25);01/01/1930;M", 1);
+  const std::string ligneAccents = LigneAttendue(
+      "25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° 183;MÉIER-MOIÉ;Marie Thérèse;Épinal (Algérie);1930;F", 1);
+  const ListeErreurs erreurAccents = {Cp1252("Erreur date naissance ligne n° 1 : 1930 de MÉIER-MOIÉ Marie Thérèse")};
+  const std::string communes(kCommunes);  // UTF-8
+
+  struct Cas {
+    const char* description;
+    std::string deces, communes, corse;
+    std::string sortie;
+    ListeErreurs erreurs;
+  };
+  const Cas cas[] = {
+      {"ASCII", FichierDeces({Enregistrement(ascii)}), Cp1252(communes), "", ligneAscii, {}},
+      {"Windows-1252 accents", FichierDeces({EnCp1252(accents)}), Cp1252(communes), "", ligneAccents, erreurAccents},
+      {"UTF-8 accents", FichierDeces({Enregistrement(accents)}), Cp1252(communes), "", ligneAccents, erreurAccents},
+      {"UTF-8 tables", FichierDeces({EnCp1252(accents)}), communes, "", ligneAccents, erreurAccents},
+      {"characters Windows-1252 lacks",
+       FichierDeces({Enregistrement({"NGUYỄN*THỊ/", "2", "19300101", "25056", "", "", "20190105", "25056", "1"})}),
+       communes, "",
+       LigneAttendue("25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° 1;NGUY?N;Th?;Besançon (25);01/01/1930;F", 1),
+       {}},
+      // A line that is not wholly UTF-8 is kept byte for byte, bar the case mapping.
+      {"an invalid sequence beside a valid one",
+       FichierDeces({Enregistrement({"M\xC3\x89IER*JEAN/", "1", "19300101", "99352", "\xC9PINAL", "ALG\xC3\x89RIE",
+                                     "20190105", "25056", "12"})}),
+       communes, "",
+       Cp1252("NIMEGUEV3_BASE;§25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° 12;") +
+           "M\xC3\x89IER;Jean;\xC9pinal (Alg\xE3\x89rie);01/01/1930;M; ;;;;;;;;;;;;;;;;;;;;;;1;\r\n",
+       {}},
+      {"a byte order mark on the communes table", FichierDeces({Enregistrement(ascii)}), "\xEF\xBB\xBF" + communes, "",
+       ligneAscii, {}},
+      {"a byte order mark on a legacy table",
+       FichierDeces({Enregistrement({"DUPONT*JEAN/", "1", "19300101", "25056", "BESANCON", "", "20190105", "20004",
+                                     "12"})}),
+       communes, "\xEF\xBB\xBF" "20004;25056\r\n", ligneAscii, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.description);
+    const Conversion conversion = Convertit("deces.csv", c.deces, c.communes, c.corse);
+    EXPECT_EQ(conversion.sortie, c.sortie);
+    EXPECT_EQ(conversion.erreurs, c.erreurs);
+  }
+}
+
+// The fixed-width form, in either encoding, converts as the semicolon form of
+// the same records does; its record N is line N.
+TEST(Encodages, TheFixedWidthFormConvertsLikeTheSemicolonForm) {
+  using Champs = std::array<std::string_view, 9>;
+  const Champs actes[] = {
+      {"DUPONT*JEAN-PIERRE/", "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "12"},
+      {"MÉIER-MOIÉ*MARIE THÉRÈSE/", "2", "1925", "99352", "ÉPINAL", "ALGÉRIE", "20190220", "01053", "183"},
+      {"DURAND*PAUL/", "1", "19300101", "12345", "RODEZ", "", "20191231", "", ""},  // cut after the death date
+  };
+  std::vector<std::string> pointsVirgules, largeurFixe;
+  for (const Champs& acte : actes) {
+    pointsVirgules.push_back(Enregistrement(acte));
+    std::array<std::string, 9> convertis;
+    for (std::size_t k = 0; k < 9; ++k) convertis[k] = Cp1252(acte[k]);
+    largeurFixe.push_back(EnregistrementLargeurFixe({convertis[0], convertis[1], convertis[2], convertis[3], convertis[4],
+                                                     convertis[5], convertis[6], convertis[7], convertis[8]}));
+  }
+  largeurFixe[2].resize(162);
+  const std::string cp1252 = Lignes(largeurFixe);
+  ASSERT_EQ(largeurFixe[1].size(), 176u);
+
+  const Conversion attendue = {
+      LigneAttendue("25056;Besançon;25;L25;D;05/01/2019;;deces-2023.txt;Acte n° 12;DUPONT;Jean Pierre;Besançon (25);"
+                    "01/01/1930;M", 1) +
+          LigneAttendue("01053;Bourg-en-Bresse;01;L01;D;20/02/2019;;deces-2023.txt;Acte n° 183;MÉIER-MOIÉ;"
+                        "Marie Thérèse;Épinal (Algérie);1925;F", 2) +
+          LigneAttendue("00000;Inconnue;00;Inconnu;D;31/12/2019;;deces-2023.txt;Acte n°  (00000);DURAND;Paul;"
+                        "Inconnue (00);01/01/1930;M", 3),
+      {Cp1252("Erreur date naissance ligne n° 2 : 1925 de MÉIER-MOIÉ Marie Thérèse"),
+       Cp1252("Code commune de décès, ligne n° 3 : 00000 de DURAND Paul")},
+  };
+  const std::pair<const char*, std::string> fichiers[] = {
+      {"semicolon form, UTF-8", FichierDeces(pointsVirgules)},
+      {"fixed width, Windows-1252", cp1252},
+      {"fixed width, UTF-8", Windows1252VersUtf8(cp1252)},  // positions count characters
+      {"fixed width, UTF-8 with a byte order mark", "\xEF\xBB\xBF" + Windows1252VersUtf8(cp1252)},
+  };
+  for (const auto& [description, deces] : fichiers) {
+    SCOPED_TRACE(description);
+    const Conversion conversion = Convertit("deces-2023.txt", deces, Cp1252(kCommunes));
+    EXPECT_EQ(conversion.sortie, attendue.sortie);
+    EXPECT_EQ(conversion.erreurs, attendue.erreurs);
+  }
 }
 
 TEST_F(Traitement, DepartmentFilterWritesRecordsBornOrDeadThere) {
