@@ -20,8 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string AvecSeparateur(const fs::path& dossier) {
-  std::string texte = CheminUtf8(dossier);
+// The platform's own separators throughout ("/" becomes "\\" on Windows).
+std::string AvecSeparateur(fs::path dossier) {
+  std::string texte = CheminUtf8(dossier.make_preferred());
   if (texte.empty() || texte.back() != char(fs::path::preferred_separator))
     texte += char(fs::path::preferred_separator);
   return texte;

@@ -22,7 +22,8 @@ echoue() {
 chemin_windows() { printf 'Z:%s' "${1//\//\\}"; }
 
 # A summary as both sides must write it: output paths reduced to file names.
-resume() { tr -d '\r' <"$1" | sed 's#^  -> .*[/\\]#  -> #'; }
+# The folders named in a summary (outputs, tables) differ between the two.
+resume() { tr -d '\r' <"$1" | sed -e 's#^  -> .*[/\\]#  -> #' -e 's#^  tables : .* (#  tables : (#'; }
 
 secondes() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 
