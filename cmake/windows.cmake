@@ -19,7 +19,7 @@ endif()
 # without them, tests/ looks for an installed GoogleTest.
 set(OBITRANS_SOURCES_GOOGLETEST /usr/src/googletest CACHE PATH "GoogleTest sources")
 if(EXISTS ${OBITRANS_SOURCES_GOOGLETEST}/CMakeLists.txt)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)  # the window behaviour's tests use it
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${OBITRANS_SOURCES_GOOGLETEST} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
