@@ -73,9 +73,13 @@ chemin_windows() { printf 'Z:%s' "${1//\//\\}"; }
 
 # ouvre NOM DEPARTEMENT MENSUEL(oui|non|-): the open step through its dialogs.
 ouvre() {
-  local choix saisie question
-  clic 81 149
-  choix=$(fenetre Open)
+  local choix="" saisie question
+  # A click made while Wine still starts its desktop can be lost: again.
+  for _ in 1 2 3; do
+    clic 81 149
+    choix=$(fenetre Open 8) && break
+  done
+  [ -n "$choix" ]
   xdotool windowfocus --sync "$choix" 2>/dev/null || true
   xdotool type --delay 10 "$1"
   touches "$choix" Return
@@ -124,7 +128,6 @@ accueil=$(fenetre "Obitrans V. 1.11 du 13/05/2020" 60)
 ok "caption"
 taille=$(xwininfo -id "$accueil" | awk '/Width:/ { l = $2 } /Height:/ { h = $2 } END { print l "x" h }')
 [ "$taille" = 484x196 ] && ok "client size 484x196" || echoue "client size $taille, not 484x196"
-sleep 1  # the first start of Wine's desktop in this prefix
 
 petit=$([ -s "$travail/erreurs-petit.txt" ] && echo "Erreurs !" || echo "Bravo !")
 ouvre deces-2019.csv "" -
@@ -140,6 +143,11 @@ traite "Erreurs !"
 diff -r "$travail/linux" "$travail/windows" >"$travail/ecarts" && ok "demonstration: the same output files" ||
   echoue "demonstration: output files differ: $(head -c 600 "$travail/ecarts")"
 
+# The picture, as a user sees the window after that run.
+xdotool mousemove 0 0
+sleep 0.5
+import -window "$accueil" "$travail/fenetre.png"
+
 # The error box: selected and copied with the keyboard, read from X's clipboard.
 clic 20 6
 touches "$accueil" ctrl+a ctrl+c
@@ -152,7 +160,6 @@ else
   echoue "error box differs from the command line's list: $(diff "$travail/erreurs-linux.txt" \
     "$travail/erreurs-fenetre.txt" | head -c 600)"
 fi
-import -window "$accueil" "$travail/fenetre.png"
 
 clic 403 149
 statut=0
