@@ -9,6 +9,7 @@ paquets=(
   dpkg-dev file desktop-file-utils appstream
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip python3
+  xvfb xdotool xclip x11-utils imagemagick
 )
 manquants=()
 for p in "${paquets[@]}"; do

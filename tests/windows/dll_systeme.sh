@@ -7,7 +7,7 @@ objdump=$1
 shift
 declare -A systeme
 for d in kernel32 msvcrt shell32 user32 gdi32 comctl32 comdlg32 advapi32 ole32 oleaut32 shlwapi uxtheme \
-         dwmapi imm32 version; do
+         dwmapi imm32 version gdiplus; do
   systeme[$d.dll]=1
 done
 echec=0

@@ -21,9 +21,9 @@ echoue() {
 # The path as a Windows program sees it under Wine: the host's root is Z:.
 chemin_windows() { printf 'Z:%s' "${1//\//\\}"; }
 
-# A summary as both sides must write it: output paths reduced to file names.
-# The folders named in a summary (outputs, tables) differ between the two.
-resume() { tr -d '\r' <"$1" | sed -e 's#^  -> .*[/\\]#  -> #' -e 's#^  tables : .* (#  tables : (#'; }
+# A summary as both sides must write it: output paths reduced to file names,
+# the tables' folder to where it was found.
+resume() { tr -d '\r' <"$1" | sed -e 's#^  -> .*[/\\]#  -> #' -e 's#^  tables : .*[/\\] (#  tables : (#'; }
 
 secondes() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 
