@@ -1,5 +1,8 @@
 #include "acte_rapide.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "octets.h"
 #include "personne.h"
 #include "resolution_lieux.h"
@@ -17,17 +20,23 @@ std::string_view CodeCorrige(const TablesLieux& tables, std::string_view code) {
 }
 
 // YYYYMMDD as DD/MM/YYYY; the caller has checked the 8 bytes.
-void AjouteDate(std::string& sortie, std::string_view date) {
+void CopieDate(char*& o, std::string_view date) {
   const char jjmmaaaa[10] = {date[6], date[7], '/', date[4], date[5], '/', date[0], date[1], date[2], date[3]};
-  sortie.append(jjmmaaaa, sizeof jjmmaaaa);
+  std::memcpy(o, jjmmaaaa, sizeof jjmmaaaa);
+  o += sizeof jjmmaaaa;
 }
 
 constexpr std::string_view kInconnue = "Inconnue (00)";
+constexpr std::string_view kDebut = "NIMEGUEV3_BASE;\xA7";
+constexpr std::string_view kActe = ";;";
+constexpr std::string_view kNumeroActe = ";Acte n\xB0 ";
+// Field 16 is one space, fields 17 to 37 are empty.
+constexpr std::string_view kVides = "; ;;;;;;;;;;;;;;;;;;;;;;";
 
 }  // namespace
 
 bool EcritActeRapide(const ChampsActe& champs, long long numero, const ReglesActes& regles,
-                     BrouillonActe& brouillon, std::string& sortie, ActeRapide& acte) {
+                     BrouillonActe& brouillon, TamponOctets& sortie, ActeRapide& acte) {
   const std::string_view dateNaissance = champs[3], dateDeces = champs[7];
   if (dateNaissance.size() < 8 || dateDeces.size() < 8) return false;
   const std::string_view codeNaissance = CodeCorrige(regles.tables, champs[4]);
@@ -45,26 +54,42 @@ bool EcritActeRapide(const ChampsActe& champs, long long numero, const ReglesAct
   if (!acte.ecrit) return true;
 
   ConvertitNomPrenoms(champs[1], brouillon.nom, brouillon.prenoms);
-  sortie.append("NIMEGUEV3_BASE;\xA7").append(index.TexteDeces(*deces));
-  AjouteDate(sortie, dateDeces);
-  sortie.append(";;").append(regles.nomOrigine).append(";Acte ").append(kNumero).append(champs[9]);
-  sortie.append(";").append(brouillon.nom).append(";").append(brouillon.prenoms).append(";");
-  if (naissance == nullptr) {
-    sortie.append(kInconnue);
-  } else if (naissance->etranger) {
+  std::string_view lieuNaissance = kInconnue;
+  if (naissance != nullptr && naissance->etranger) {
     ConvertitNomLieu(champs[5], brouillon.commune);
     ConvertitNomLieu(champs[6], brouillon.pays);
-    sortie.append(brouillon.commune).append(" (").append(brouillon.pays).append(")");
-  } else {
-    sortie.append(index.TexteNaissance(*naissance));
+    brouillon.commune.append(" (").append(brouillon.pays).append(")");
+    lieuNaissance = brouillon.commune;
+  } else if (naissance != nullptr) {
+    lieuNaissance = index.TexteNaissance(*naissance);
   }
-  sortie.append(";");
-  AjouteDate(sortie, dateNaissance);
-  sortie.append(champs[2] == "1" ? ";M" : ";F");
-  // Field 16 is one space, fields 17 to 37 are empty.
-  sortie.append("; ;;;;;;;;;;;;;;;;;;;;;;");
-  AjouteNombre(sortie, numero);
-  sortie.append(";\r\n");
+  const std::string_view texteDeces = index.TexteDeces(*deces);
+  const std::size_t longueur = kDebut.size() + texteDeces.size() + 10 + kActe.size() + regles.nomOrigine.size() +
+                               kNumeroActe.size() + champs[9].size() + 1 + brouillon.nom.size() + 1 +
+                               brouillon.prenoms.size() + 1 + lieuNaissance.size() + 1 + 10 + 2 + kVides.size() +
+                               20 + 3;
+  char* o = sortie.Place(longueur);
+  Copie(o, kDebut);
+  Copie(o, texteDeces);
+  CopieDate(o, dateDeces);
+  Copie(o, kActe);
+  Copie(o, regles.nomOrigine);
+  Copie(o, kNumeroActe);
+  Copie(o, champs[9]);
+  *o++ = ';';
+  Copie(o, brouillon.nom);
+  *o++ = ';';
+  Copie(o, brouillon.prenoms);
+  *o++ = ';';
+  Copie(o, lieuNaissance);
+  *o++ = ';';
+  CopieDate(o, dateNaissance);
+  *o++ = ';';
+  *o++ = champs[2] == "1" ? 'M' : 'F';
+  Copie(o, kVides);
+  o = std::to_chars(o, o + 20, numero).ptr;
+  Copie(o, ";\r\n");
+  sortie.Avance(o);
   return true;
 }
 

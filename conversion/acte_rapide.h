@@ -11,6 +11,7 @@
 #include "acte.h"
 #include "index_lieux.h"
 #include "tables_lieux.h"
+#include "tampon_octets.h"
 
 namespace obitrans {
 
@@ -38,6 +39,6 @@ struct ActeRapide {
 // an error line (a date too short, a death place not found) or whose codes
 // are too long for the index: the exact path takes it.
 bool EcritActeRapide(const ChampsActe& champs, long long numero, const ReglesActes& regles,
-                     BrouillonActe& brouillon, std::string& sortie, ActeRapide& acte);
+                     BrouillonActe& brouillon, TamponOctets& sortie, ActeRapide& acte);
 
 }  // namespace obitrans

@@ -25,14 +25,15 @@ void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t n
                acte_.deptDeces == regles_.departement;
   if (acte.ecrit) {
     LigneImport(acte_, regles_.nomOrigine, ligneImport_);
-    bloc.sortie.append(ligneImport_).append("\r\n");
+    ligneImport_.append("\r\n");
+    bloc.sortie.Ajoute(ligneImport_);
   }
   bloc.codes.append(acte_.codeDeces);
 }
 
 void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
   bloc.actes.clear();
-  bloc.sortie.clear();
+  bloc.sortie.Vide();
   bloc.codes.clear();
   bloc.erreurs.clear();
   bloc.echec = nullptr;
@@ -51,7 +52,7 @@ void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
       } else {
         ConvertitExact(champs, numero, bloc, acte);
       }
-      acte.finSortie = static_cast<std::uint32_t>(bloc.sortie.size());
+      acte.finSortie = static_cast<std::uint32_t>(bloc.sortie.Taille());
       acte.finCode = static_cast<std::uint32_t>(bloc.codes.size());
       acte.finErreurs = static_cast<std::uint32_t>(bloc.erreurs.size());
       bloc.actes.push_back(acte);

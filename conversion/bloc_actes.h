@@ -12,6 +12,7 @@
 #include "acte.h"
 #include "acte_rapide.h"
 #include "conversion_acte.h"
+#include "tampon_octets.h"
 
 namespace obitrans {
 
@@ -28,13 +29,13 @@ struct BlocActes {
     bool ecrit = false;
   };
   std::vector<Acte> actes;
-  std::string sortie;  // the import lines written, each with its CR LF
+  TamponOctets sortie;  // the import lines written, each with its CR LF
   std::string codes;   // the final death codes, one after another
   std::vector<std::string> erreurs;
   std::exception_ptr echec;  // a failure on the converting thread, thrown again by the caller
 
   std::string_view Sortie(std::size_t debut, std::size_t fin) const {
-    return std::string_view(sortie).substr(debut, fin - debut);
+    return sortie.Vue().substr(debut, fin - debut);
   }
   std::string_view Code(std::size_t k) const {
     const std::size_t debut = k == 0 ? 0 : actes[k - 1].finCode;
