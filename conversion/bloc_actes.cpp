@@ -38,8 +38,8 @@ void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
   bloc.erreurs.clear();
   bloc.echec = nullptr;
   try {
-    const char* debut = bloc.octets.data();
-    const char* const fin = debut + bloc.taille;
+    const char* debut = bloc.octets.Vue().data();
+    const char* const fin = debut + bloc.octets.Taille();
     for (std::int64_t numero = bloc.premier; debut < fin; ++numero) {
       const char* lf = static_cast<const char*>(std::memchr(debut, '\n', static_cast<std::size_t>(fin - debut)));
       const ChampsActe champs = Champs(std::string_view(debut, static_cast<std::size_t>(lf - debut)));

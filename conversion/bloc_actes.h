@@ -17,9 +17,8 @@
 namespace obitrans {
 
 struct BlocActes {
-  // The raw lines, bytes [0, taille) of `octets`, each ending with LF.
-  std::string octets;
-  std::size_t taille = 0;
+  // The raw lines, each ending with LF.
+  TamponOctets octets;
   std::int64_t premier = 0;  // number of its first record
 
   // One entry per line: where its import line, its final death code and its

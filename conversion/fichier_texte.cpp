@@ -33,7 +33,7 @@ bool LecteurTexte::Ouvre(const fs::path& chemin) {
   fichier_.reset(OuvreFichierLecture(chemin));
   if (!fichier_) return false;
   nom_ = CheminUtf8(chemin.filename());
-  if (!tampon_) tampon_ = std::make_unique<char[]>(kTailleTampon);
+  if (!tampon_) tampon_.reset(new char[kTailleTampon]);  // not cleared: only bytes read are looked at
   debut_ = fin_ = 0;
   termine_ = false;
   auDebut_ = true;

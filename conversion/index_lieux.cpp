@@ -13,6 +13,7 @@ IndexLieux::IndexLieux(const TableCommunes& communes) {
   cases_.resize(taille);
   masque_ = taille - 1;
   decalage_ = 64 - std::countr_zero(taille);
+  textes_.reserve(communes.Taille() * 64);
   const auto ajoute = [this](std::string_view texte) {
     const auto debut = static_cast<std::uint32_t>(textes_.size());
     textes_.append(texte);

@@ -1,10 +1,12 @@
-// Bytes appended to a buffer that is never cleared again once grown: the
-// fast path formats its lines straight into it, a few bytes at a time.
+// Bytes appended to a buffer that is never cleared: the fast path formats
+// its lines straight into it, a few bytes at a time, and the blocks are read
+// straight into one.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,23 +14,35 @@ namespace obitrans {
 
 class TamponOctets {
  public:
-  // Room for `n` more bytes; write them from the pointer, then Avance.
-  char* Place(std::size_t n) {
-    if (taille_ + n > octets_.size()) octets_.resize(std::max(taille_ + n, octets_.size() * 2));
-    return octets_.data() + taille_;
+  // The buffer holding at least `total` bytes, the first Taille() kept.
+  // Its bytes are not cleared: whatever is read from them was written first.
+  char* Reserve(std::size_t total) {
+    if (total > capacite_) {
+      const std::size_t capacite = std::max(total, capacite_ * 2);
+      std::unique_ptr<char[]> octets(new char[capacite]);
+      if (taille_ > 0) std::memcpy(octets.get(), octets_.get(), taille_);
+      octets_ = std::move(octets);
+      capacite_ = capacite;
+    }
+    return octets_.get();
   }
-  void Avance(const char* fin) { taille_ = static_cast<std::size_t>(fin - octets_.data()); }
+  // Room for `n` more bytes; write them from the pointer, then Avance.
+  char* Place(std::size_t n) { return Reserve(taille_ + n) + taille_; }
+  void Avance(const char* fin) { taille_ = static_cast<std::size_t>(fin - octets_.get()); }
   void Ajoute(std::string_view texte) {
+    if (texte.empty()) return;
     std::memcpy(Place(texte.size()), texte.data(), texte.size());
     taille_ += texte.size();
   }
+  void FixeTaille(std::size_t taille) { taille_ = taille; }
   void Vide() { taille_ = 0; }
   std::size_t Taille() const { return taille_; }
-  std::string_view Vue() const { return std::string_view(octets_.data(), taille_); }
+  char* Donnees() { return octets_.get(); }
+  std::string_view Vue() const { return std::string_view(octets_.get(), taille_); }
 
  private:
-  std::string octets_;
-  std::size_t taille_ = 0;
+  std::unique_ptr<char[]> octets_;
+  std::size_t capacite_ = 0, taille_ = 0;
 };
 
 // Copies a short text and moves `o` past it. Fixed-size moves, overlapping
