@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
 # A year of deaths converted by obitrans-cli, timed against the I/O floor (cat
 # of the input to /dev/null plus cat of the produced output to a new file),
-# with the peak resident memory: half a year, a year, and the same year in the
-# fixed-width form, side by side.
+# with all the processor's cores and with one thread (--fils 1), and the peak
+# resident memory: half a year, a year, and the same year in the fixed-width
+# form, side by side. Each time is the median of paired rounds (in each round
+# the floor and every program run once, one after the other, outputs removed
+# outside the timed region, cache warm); the outputs of every run must be the
+# same bytes.
 #
 #   bench/annee.sh [DOSSIER]     data and outputs go to DOSSIER
 #                                (default ${TMPDIR:-/tmp}/obitrans-annee)
+#   OBITRANS_CLI_AVANT=path bench/annee.sh
+#                                also times another obitrans-cli (an earlier
+#                                build) in the same rounds, for a before/after
 #
-# Targets: the year within 3 x the floor; peak memory under 64 MB and not
-# growing with the number of records. Needs cmake, python3 and GNU time.
+# Targets: the year within 2 x the floor, within 3.3 x with one thread; peak
+# memory under 64 MB and not growing with the number of records. Needs
+# cmake, python3 and GNU time.
 set -euo pipefail
 export LC_ALL=C  # a dot for decimals, in bash's clock and in awk
 
 racine=$(cd "$(dirname "$0")/.." && pwd)
 travail=${1:-${TMPDIR:-/tmp}/obitrans-annee}
 construction="$racine/build-mesures"
-essais=3            # each time is the best of this many runs
+tours=${TOURS:-5}
 actes_annee=650000
 graine=1
+avant=${OBITRANS_CLI_AVANT:-}
 
 echo "Building obitrans-cli (Release) in $construction" >&2
 cmake -S "$racine" -B "$construction" -DCMAKE_BUILD_TYPE=Release \
@@ -26,71 +35,108 @@ cmake --build "$construction" --target obitrans-cli >/dev/null
 cli="$construction/cli/obitrans-cli"
 
 ecart() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-minimum() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+mediane() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 taille_mo() { awk -v o="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", o / 1048576 }'; }
+rapport() { awk -v c="$1" -v p="$2" 'BEGIN { printf "%.2f", c / p }'; }
 
-# Sets temps_cli, cpu_cli, temps_plancher (best of $essais, seconds), rss_mo
-# and the file sizes for the deaths file $2 in folder $1.
+# One run of a program ($2...) on the deaths file $1: sets temps (seconds)
+# and rss_ko, keeps the output's checksum in somme.
+lance() {
+  local entree=$1 dossier
+  shift
+  dossier=$(dirname "$entree")
+  rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
+  local t0=$EPOCHREALTIME
+  if ! /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >"$dossier/erreurs.txt" 2>"$dossier/journal.txt"; then
+    echo "$* failed on $entree:" >&2
+    cat "$dossier/journal.txt" >&2
+    exit 1
+  fi
+  local t1=$EPOCHREALTIME
+  temps=$(ecart "$t0" "$t1")
+  rss_ko=$(awk '/Maximum resident set size/ { print $NF }' "$dossier/time.txt")
+  somme=$(cat "$dossier"/4-EXPORT_BASE1_PARTIE4_* "$dossier/erreurs.txt" | md5sum | cut -d' ' -f1)
+}
+
+# Rounds over the deaths file $1: each round times the floor, obitrans-cli
+# with every core, with one thread, and the earlier build when given.
+declare -A res
 mesure() {
-  local dossier=$1 entree="$1/$2" sortie t0 t1
-  temps_cli="" cpu_cli="" temps_plancher="" rss_ko=0
-  for ((essai = 1; essai <= essais; essai++)); do
-    rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_* "$dossier/copie"
-    t0=$EPOCHREALTIME
-    if ! /usr/bin/time -v -o "$dossier/time.txt" "$cli" "$entree" >"$dossier/erreurs.txt" 2>"$dossier/journal.txt"; then
-      echo "obitrans-cli failed on $entree:" >&2
-      cat "$dossier/journal.txt" >&2
-      exit 1
-    fi
-    t1=$EPOCHREALTIME
-    temps_cli=$(minimum "$temps_cli" "$(ecart "$t0" "$t1")")
-    cpu_cli=$(minimum "$cpu_cli" "$(awk '/(User|System) time/ { s += $NF } END { print s }' "$dossier/time.txt")")
-    rss_ko=$(awk -v m="$rss_ko" '/Maximum resident set size/ { print ($NF > m) ? $NF : m }' "$dossier/time.txt")
-
+  local cas=$1 entree=$2 dossier sortie t0 t1 reference=""
+  dossier=$(dirname "$entree")
+  local plancher="" deux="" un="" anc="" rss_deux=0 rss_un=0 rss_avant=0
+  for ((tour = 1; tour <= tours; tour++)); do
+    lance "$entree" "$cli"
+    deux+=" $temps" rss_deux=$((rss_ko > rss_deux ? rss_ko : rss_deux)) reference=${reference:-$somme}
+    [ "$somme" = "$reference" ] || { echo "outputs differ between runs on $entree" >&2; exit 1; }
     sortie=$(ls "$dossier"/4-EXPORT_BASE1_PARTIE4_*)
+    rm -f "$dossier/copie"
     t0=$EPOCHREALTIME
     cat "$entree" >/dev/null
     cat "$sortie" >"$dossier/copie"
     t1=$EPOCHREALTIME
-    temps_plancher=$(minimum "$temps_plancher" "$(ecart "$t0" "$t1")")
+    plancher+=" $(ecart "$t0" "$t1")"
+    rm -f "$dossier/copie"
+    lance "$entree" "$cli" --fils 1
+    un+=" $temps" rss_un=$((rss_ko > rss_un ? rss_ko : rss_un))
+    [ "$somme" = "$reference" ] || { echo "one thread gives other bytes on $entree" >&2; exit 1; }
+    if [ -n "$avant" ]; then
+      lance "$entree" "$avant"
+      anc+=" $temps" rss_avant=$((rss_ko > rss_avant ? rss_ko : rss_avant))
+      [ "$somme" = "$reference" ] || { echo "the earlier build gives other bytes on $entree" >&2; exit 1; }
+    fi
   done
-  rm -f "$dossier/copie"
-  rss_mo=$(awk -v k="$rss_ko" 'BEGIN { printf "%.1f", k / 1024 }')
-  entree_mo=$(taille_mo "$entree")
-  sortie_mo=$(taille_mo "$sortie")
-  lignes_erreur=$(wc -l <"$dossier/erreurs.txt")
+  res[$cas,entree]=$(taille_mo "$entree") res[$cas,sortie]=$(taille_mo "$sortie")
+  res[$cas,erreurs]=$(wc -l <"$dossier/erreurs.txt")
+  res[$cas,plancher]=$(mediane "$plancher")
+  res[$cas,deux]=$(mediane "$deux") res[$cas,un]=$(mediane "$un")
+  res[$cas,r_deux]=$(rapport "${res[$cas,deux]}" "${res[$cas,plancher]}")
+  res[$cas,r_un]=$(rapport "${res[$cas,un]}" "${res[$cas,plancher]}")
+  res[$cas,rss_deux]=$(awk -v k="$rss_deux" 'BEGIN { printf "%.1f", k / 1024 }')
+  res[$cas,rss_un]=$(awk -v k="$rss_un" 'BEGIN { printf "%.1f", k / 1024 }')
+  if [ -n "$avant" ]; then
+    res[$cas,avant]=$(mediane "$anc")
+    res[$cas,r_avant]=$(rapport "${res[$cas,avant]}" "${res[$cas,plancher]}")
+    res[$cas,rss_avant]=$(awk -v k="$rss_avant" 'BEGIN { printf "%.1f", k / 1024 }')
+  fi
 }
 
-declare -A res
 for cas in demi annee fixe; do
   actes=$actes_annee forme=points-virgules deces=deces-2019.csv
   [ "$cas" = demi ] && actes=$((actes_annee / 2))
   [ "$cas" = fixe ] && forme=largeur-fixe deces=deces-2019.txt
-  echo "Generating $actes records ($forme) in $travail/$cas" >&2
-  python3 "$racine/bench/genere_deces.py" --actes "$actes" --graine "$graine" --forme "$forme" "$travail/$cas"
-  echo "Timing (best of $essais)" >&2
-  mesure "$travail/$cas" "$deces"
-  res[$cas,actes]=$actes res[$cas,entree]=$entree_mo res[$cas,sortie]=$sortie_mo
-  res[$cas,erreurs]=$lignes_erreur res[$cas,cli]=$temps_cli res[$cas,cpu]=$cpu_cli res[$cas,plancher]=$temps_plancher
-  res[$cas,rapport]=$(awk -v c="$temps_cli" -v p="$temps_plancher" 'BEGIN { printf "%.2f", c / p }')
-  res[$cas,rss]=$rss_mo
+  res[$cas,actes]=$actes
+  if [ ! -f "$travail/$cas/$deces" ] || [ "$(cat "$travail/$cas/graine" 2>/dev/null)" != "$actes $graine" ]; then
+    echo "Generating $actes records ($forme) in $travail/$cas" >&2
+    python3 "$racine/bench/genere_deces.py" --actes "$actes" --graine "$graine" --forme "$forme" "$travail/$cas"
+    echo "$actes $graine" >"$travail/$cas/graine"
+  fi
+  echo "Timing $cas ($tours paired rounds)" >&2
+  mesure "$cas" "$travail/$cas/$deces"
 done
 
-ligne() { printf '%-28s %12s %12s %12s\n' "$1" "${res[demi,$2]}" "${res[annee,$2]}" "${res[fixe,$2]}"; }
+ligne() { printf '%-34s %12s %12s %12s\n' "$1" "${res[demi,$2]}" "${res[annee,$2]}" "${res[fixe,$2]}"; }
 echo
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (a busy machine slows the conversion more than the floor)"
-printf '%-28s %12s %12s %12s\n' "" "half year" "year" "fixed width"
+printf '%-34s %12s %12s %12s\n' "" "half year" "year" "fixed width"
 ligne "records" actes
 ligne "deaths file (MB)" entree
 ligne "output file (MB)" sortie
 ligne "error lines" erreurs
-ligne "obitrans-cli (s)" cli
-ligne "obitrans-cli CPU (s)" cpu
 ligne "I/O floor (s)" plancher
-ligne "ratio (target <= 3)" rapport
-ligne "peak RSS (MB, target < 64)" rss
+ligne "obitrans-cli, every core (s)" deux
+ligne "obitrans-cli, one thread (s)" un
+ligne "ratio, every core (target <= 2)" r_deux
+ligne "ratio, one thread (target <= 3.3)" r_un
+ligne "peak RSS, every core (MB)" rss_deux
+ligne "peak RSS, one thread (MB)" rss_un
+if [ -n "$avant" ]; then
+  ligne "earlier build (s)" avant
+  ligne "ratio, earlier build" r_avant
+  ligne "peak RSS, earlier build (MB)" rss_avant
+fi
 echo
-awk -v r="${res[annee,rapport]}" -v m="${res[annee,rss]}" -v d="${res[demi,rss]}" 'BEGIN {
-  printf "year within 3 x the floor: %s\n", (r <= 3) ? "yes" : "NO"
+awk -v r="${res[annee,r_deux]}" -v u="${res[annee,r_un]}" -v m="${res[annee,rss_deux]}" -v d="${res[demi,rss_deux]}" 'BEGIN {
+  printf "year within 2 x the floor: %s; within 3.3 x with one thread: %s\n", (r <= 2) ? "yes" : "NO", (u <= 3.3) ? "yes" : "NO"
   printf "peak RSS under 64 MB: %s; growth from half year to year: %+.1f MB\n", (m < 64) ? "yes" : "NO", m - d
 }'

@@ -123,6 +123,7 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
     Contexte contexte;
     contexte.DossierTablesInstallees = installees;
     contexte.DossierTablesImpose = imposees;
+    contexte.FilsTraitement = options.fils;
     try {
       OuvreFichierDeces(contexte, fichier, reponses);
       RapportLigneDeCommande rapport(contexte, sortie, journal, options.barreProgression);

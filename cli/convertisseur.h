@@ -13,6 +13,7 @@ struct OptionsConvertisseur {
   bool mensuel = false;     // the Yes answer, for files of more than 100 records
   std::string tables;       // the folder to read the four tables from; empty: beside each file, else the installed ones
   bool barreProgression = false;
+  int fils = 0;  // converting threads (--fils, for the benchmarks); 0: one a core
   std::vector<std::string> fichiers;  // UTF-8 paths
 };
 

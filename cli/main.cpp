@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   app.add_flag("--mensuel", options.mensuel, "Écrit un fichier par mois (fichiers de plus de 100 actes)");
   app.add_option("--tables", options.tables,
                  "Lit les quatre tables de référence dans ce dossier plutôt qu'à côté de chaque fichier");
+  // Hidden: the benchmarks time one thread against all of them.
+  app.add_option("--fils", options.fils, "")->group("")->check(CLI::Range(1, 64));
   app.add_option("FICHIER", options.fichiers, "Fichiers décès de l'INSEE")->required();
   app.set_version_flag("--version", std::string("obitrans-cli ") + OBITRANS_VERSION,
                        "Affiche la version et s'arrête");

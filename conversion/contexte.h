@@ -28,6 +28,11 @@ struct Contexte {
   // read them from in any case (obitrans-cli --tables).
   std::string DossierTablesInstallees;
   std::string DossierTablesImpose;
+  // How the run spreads its work, also set by the front-end: threads that
+  // convert (0: one a processor core; 1: all in the calling thread), and the
+  // bytes read a block (0: the usual size; tests make it tiny).
+  int FilsTraitement = 0;
+  std::size_t TailleBlocs = 0;
   // The deaths file held locked from the open step to the end of the run, so
   // that a second run on it is refused.
   FichierC VerrouDeces;

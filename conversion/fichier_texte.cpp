@@ -33,7 +33,7 @@ bool LecteurTexte::Ouvre(const fs::path& chemin) {
   fichier_.reset(OuvreFichierLecture(chemin));
   if (!fichier_) return false;
   nom_ = CheminUtf8(chemin.filename());
-  if (!tampon_) tampon_ = std::make_unique<char[]>(kTailleTampon);
+  if (!tampon_) tampon_.reset(new char[kTailleTampon]);  // not cleared: only bytes read are looked at
   debut_ = fin_ = 0;
   termine_ = false;
   auDebut_ = true;
@@ -135,6 +135,33 @@ void LecteurTexte::Rembobine() {
   auDebut_ = true;
 }
 
+std::size_t LecteurTexte::LitBrut(char* destination, std::size_t taille) {
+  // The file's first block goes through the line buffer, which skips the mark.
+  if (debut_ == fin_ && auDebut_ && !Remplit()) return 0;
+  std::size_t lus;
+  if (debut_ < fin_) {
+    lus = std::min(taille, fin_ - debut_);
+    std::memcpy(destination, tampon_.get() + debut_, lus);
+    debut_ += lus;
+  } else {
+    if (termine_) return 0;
+    errno = 0;
+    lus = std::fread(destination, 1, taille, fichier_.get());
+    if (lus == 0) {
+      if (std::ferror(fichier_.get()))
+        throw ErreurFichier("Lecture impossible du fichier « " + nom_ + " » : " + Cause());
+      termine_ = true;
+      return 0;
+    }
+  }
+  if (const void* sub = std::memchr(destination, kFinFichier, lus)) {
+    lus = static_cast<std::size_t>(static_cast<const char*>(sub) - destination);
+    termine_ = true;
+    debut_ = fin_ = 0;
+  }
+  return lus;
+}
+
 // ---- EcrivainTexte ----
 
 EcrivainTexte::~EcrivainTexte() { Relache(); }
@@ -180,20 +207,38 @@ void EcrivainTexte::EcritLigne(std::string_view ligne) {
   if (tampon_.size() >= kTailleTampon) Vide();
 }
 
+void EcrivainTexte::EcritLignes(std::string_view lignes) {
+  if (tampon_.size() + lignes.size() < kTailleTampon) {
+    tampon_.append(lignes);
+    return;
+  }
+  Vide();
+  Ecrit(lignes);
+}
+
 void EcrivainTexte::Vide() {
   if (tampon_.empty()) return;
-  errno = 0;
-  const std::size_t ecrits = std::fwrite(tampon_.data(), 1, tampon_.size(), fichier_.get());
-  if (ecrits < tampon_.size()) {
-    const std::string cause = Cause();
-    const std::size_t finLigne = std::string_view(tampon_.data(), ecrits).rfind('\n');
-    if (finLigne != std::string_view::npos) octetsComplets_ += finLigne + 1;
+  const std::string_view lignes = tampon_;
+  try {
+    Ecrit(lignes);
+  } catch (...) {
     tampon_.clear();
+    throw;
+  }
+  tampon_.clear();
+}
+
+void EcrivainTexte::Ecrit(std::string_view lignes) {
+  errno = 0;
+  const std::size_t ecrits = std::fwrite(lignes.data(), 1, lignes.size(), fichier_.get());
+  if (ecrits < lignes.size()) {
+    const std::string cause = Cause();
+    const std::size_t finLigne = lignes.substr(0, ecrits).rfind('\n');
+    if (finLigne != std::string_view::npos) octetsComplets_ += finLigne + 1;
     throw ErreurFichier("Écriture impossible dans le fichier « " + CheminUtf8(chemin_.filename()) +
                         " » : " + cause);
   }
   octetsComplets_ += ecrits;
-  tampon_.clear();
 }
 
 void EcrivainTexte::Ferme() {

@@ -38,6 +38,11 @@ class LecteurTexte {
   std::int64_t CompteLignes();
   // Back to the start of the file.
   void Rembobine();
+  // The next bytes as the file holds them, at most `taille`, into
+  // `destination`: lines not split, not converted, but the byte order mark
+  // skipped and nothing from 0x1A on. Picks up where LitLigne stopped; 0 at
+  // the end of the file. The run reads its blocks this way, without a copy.
+  std::size_t LitBrut(char* destination, std::size_t taille);
 
  private:
   bool LitLigneBrute(std::string& ligne);
@@ -71,6 +76,9 @@ class EcrivainTexte {
 
   // Throws ErreurFichier when writing fails (a full disk among others).
   void EcritLigne(std::string_view ligne);
+  // Whole lines, each already ending with CR LF; a large run of them goes to
+  // the system without being gathered first.
+  void EcritLignes(std::string_view lignes);
   // Writes what is gathered and closes; throws ErreurFichier on failure.
   void Ferme();
   // After a failure: drops the lines not yet written, cuts the file after its
@@ -80,6 +88,7 @@ class EcrivainTexte {
 
  private:
   void Vide();
+  void Ecrit(std::string_view lignes);
   void Relache() noexcept;
 
   FichierC fichier_;

@@ -27,6 +27,7 @@ class TableCommunes {
   void Ajoute(Commune commune);
   const Commune* Cherche(std::string_view code) const;
   std::size_t Taille() const { return entrees_.size(); }
+  const std::vector<Commune>& Entrees() const { return entrees_; }
 
  private:
   std::vector<Commune> entrees_;

@@ -1,10 +1,17 @@
 #include "traitement.h"
 
-#include "acces_fichiers.h"
+#include <algorithm>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "atelier.h"
+#include "bloc_actes.h"
 #include "chemins.h"
 #include "emplacement_tables.h"
 #include "erreurs.h"
-#include "ligne_import.h"
+#include "index_lieux.h"
+#include "lecture_blocs.h"
 #include "noms_sortie.h"
 #include "octets.h"
 #include "windows1252.h"
@@ -12,6 +19,10 @@
 namespace obitrans {
 
 namespace {
+
+constexpr std::size_t kTailleBlocs = 1 << 19;
+// More threads than this gain nothing: the disk and the writing thread set the pace.
+constexpr int kFilsMax = 8;
 
 // The switch to the next monthly part: a death code below the previous one
 // starts a new batch once the part holds enough records. "00000" (place not
@@ -48,6 +59,99 @@ std::string NomOrigineEnLigne(std::string_view nomOrigine) {
   return nom;
 }
 
+int NombreFils(const Contexte& contexte) {
+  const int fils = contexte.FilsTraitement > 0 ? contexte.FilsTraitement
+                                               : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(fils, 1, kFilsMax);
+}
+
+// What happens in record order, in the calling thread, once a block is
+// converted: the reports, the stop requests, the monthly switch, the writes.
+class Deroulement {
+ public:
+  Deroulement(Contexte& contexte, RapportTraitement& rapport) : contexte_(contexte), rapport_(rapport) {}
+
+  void Rejoue(const BlocActes& bloc) {
+    if (bloc.echec) std::rethrow_exception(bloc.echec);
+    std::size_t enAttente = 0, finPrecedent = 0, erreur = 0;
+    for (std::size_t k = 0; k < bloc.actes.size(); ++k) {
+      const BlocActes::Acte& acte = bloc.actes[k];
+      const std::int64_t numero = bloc.premier + static_cast<std::int64_t>(k);
+      if (rapport_.ArretDemande()) {
+        contexte_.Sortie.EcritLignes(bloc.Sortie(enAttente, finPrecedent));
+        contexte_.Sortie.Ferme();
+        throw TraitementInterrompu("Conversion interrompue : le fichier « " + NomSortie(contexte_) +
+                                   " » est incomplet.");
+      }
+      rapport_.DebutActe(numero);
+      for (; erreur < acte.finErreurs; ++erreur) rapport_.LigneErreur(bloc.erreurs[erreur]);
+      const std::string_view code = bloc.Code(k);
+      if (ChangePartie(contexte_, code, precedent_, compteurPartie_)) {
+        contexte_.Sortie.EcritLignes(bloc.Sortie(enAttente, finPrecedent));
+        enAttente = finPrecedent;
+        OuvrePartie(contexte_, ++partie_, rapport_);
+        compteurPartie_ = 0;
+      }
+      precedent_.assign(code);
+      if (acte.ecrit) rapport_.ActeEcrit(numero);
+      rapport_.EvenementsEnAttente();
+      ++compteurPartie_;
+      finPrecedent = acte.finSortie;
+    }
+    nbErreurs_ += static_cast<std::int64_t>(bloc.erreurs.size());
+    contexte_.Sortie.EcritLignes(bloc.Sortie(enAttente, finPrecedent));
+  }
+
+  std::int64_t NbErreurs() const { return nbErreurs_; }
+
+ private:
+  Contexte& contexte_;
+  RapportTraitement& rapport_;
+  std::string precedent_ = "00000";
+  int partie_ = 1;
+  std::int64_t compteurPartie_ = 1;
+  std::int64_t nbErreurs_ = 0;
+};
+
+// Every block converted in the calling thread: the one-thread run.
+void ConvertitSeul(LectureBlocs& lecture, ConvertisseurBlocs convertisseur, Deroulement& deroulement) {
+  BlocActes bloc;
+  while (lecture.Remplit(bloc)) {
+    convertisseur.Convertit(bloc);
+    deroulement.Rejoue(bloc);
+  }
+}
+
+// Blocks converted by `fils` threads while the calling thread reads the next
+// ones and writes the finished ones in order: at most 2 x fils + 1 blocks in
+// memory.
+void ConvertitEnParallele(LectureBlocs& lecture, int fils, FormeFichier forme, const ReglesActes& regles,
+                          Deroulement& deroulement) {
+  std::vector<BlocActes> blocs(static_cast<std::size_t>(2 * fils + 1));
+  std::vector<BlocActes*> libres;
+  for (BlocActes& bloc : blocs) libres.push_back(&bloc);
+  std::deque<BlocActes*> enCours;
+  Atelier atelier(fils, forme, regles);  // stopped before the blocks go
+  bool toutLu = false;
+  for (;;) {
+    while (!toutLu && !libres.empty()) {
+      if (!lecture.Remplit(*libres.back())) {
+        toutLu = true;
+        break;
+      }
+      atelier.Confie(*libres.back());
+      enCours.push_back(libres.back());
+      libres.pop_back();
+    }
+    if (enCours.empty()) return;
+    BlocActes& bloc = *enCours.front();
+    enCours.pop_front();
+    atelier.Attends(bloc);
+    deroulement.Rejoue(bloc);
+    libres.push_back(&bloc);
+  }
+}
+
 }  // namespace
 
 std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, RapportTraitement& rapport) {
@@ -62,42 +166,26 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, Rapp
     LecteurTexte& entree = contexte.Entree;
     const std::string nomOrigine = NomOrigineEnLigne(contexte.NomOrigine);
     const std::string departement = Utf8VersWindows1252(contexte.Departement);
-    std::string ligne, propre, sortie, precedent = "00000";
-    ActeConverti acte;
-    ListeErreurs erreurs;  // those of one record
-    int partie = 1;
-    std::int64_t compteurPartie = 1;
+    const IndexLieux index(tables->communes);
+    const ReglesActes regles{*tables, index, nomOrigine, contexte.FiltreDepartement, departement};
 
     // Read afresh by its name: the file the user sees now, even if it was
     // saved anew since it was counted.
     if (!entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine)))
       throw ErreurFichier("Réouverture impossible du fichier « " + contexte.NomOrigine + " »");
-    if (contexte.Forme == FormeFichier::PointsVirgules) entree.LitLigne(ligne);  // the header line
-    for (std::int64_t numero = 1; numero <= contexte.NbActes; ++numero) {
-      if (rapport.ArretDemande()) {
-        contexte.Sortie.Ferme();
-        throw TraitementInterrompu("Conversion interrompue : le fichier « " + NomSortie(contexte) +
-                                   " » est incomplet.");
-      }
-      rapport.DebutActe(numero);
-      if (!entree.LitLigne(ligne)) ligne.clear();  // the file shrank since it was counted
-      erreurs.clear();
-      ConvertitActe(ChampsEnregistrement(contexte.Forme, ligne, propre), numero, *tables, acte, erreurs);
-      for (const std::string& erreur : erreurs) rapport.LigneErreur(erreur);
-      nbErreurs += static_cast<std::int64_t>(erreurs.size());
-      if (ChangePartie(contexte, acte.codeDeces, precedent, compteurPartie)) {
-        OuvrePartie(contexte, ++partie, rapport);
-        compteurPartie = 0;
-      }
-      precedent = acte.codeDeces;
-      if (!contexte.FiltreDepartement || acte.deptNaissance == departement || acte.deptDeces == departement) {
-        LigneImport(acte, nomOrigine, sortie);
-        contexte.Sortie.EcritLigne(sortie);
-        rapport.ActeEcrit(numero);
-      }
-      rapport.EvenementsEnAttente();
-      ++compteurPartie;
+    if (contexte.Forme == FormeFichier::PointsVirgules) {
+      std::string entete;
+      entree.LitLigne(entete);
     }
+    LectureBlocs lecture(entree, contexte.NbActes, contexte.TailleBlocs > 0 ? contexte.TailleBlocs : kTailleBlocs);
+    Deroulement deroulement(contexte, rapport);
+    const int fils = NombreFils(contexte);
+    if (fils == 1)
+      ConvertitSeul(lecture, ConvertisseurBlocs(contexte.Forme, regles), deroulement);
+    else
+      ConvertitEnParallele(lecture, fils, contexte.Forme, regles, deroulement);
+    nbErreurs = deroulement.NbErreurs();
+
     rapport.ActesComptes(contexte.NbActes);
     entree.Ferme();
     contexte.Sortie.Ferme();

@@ -44,7 +44,7 @@ CXX=${CXX_FUZZ:-clang++} cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWi
 cmake --build "$fuzz" --target fuzz
 mkdir -p "$fuzz/trouvailles"
 echec=0
-for cible in lecteur_texte utf8_windows1252 acte lignes_references traitement; do
+for cible in lecteur_texte utf8_windows1252 acte lignes_references traitement differentiel; do
   # New inputs go to the build folder; the committed seeds stay as they are.
   mkdir -p "$fuzz/corpus/$cible"
   journal="$fuzz/fuzz_$cible.log"

@@ -1,0 +1,96 @@
+#include "acte_rapide.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "octets.h"
+#include "personne.h"
+#include "resolution_lieux.h"
+
+namespace obitrans {
+
+namespace {
+
+// CorrigeCode, as a view: into the field, or into a legacy table.
+std::string_view CodeCorrige(const TablesLieux& tables, std::string_view code) {
+  if (CommencePar(code, "20")) code = CodeCorse(tables, code);
+  if (CommencePar(code, "750")) code = CodeSeine(tables, code);
+  if (CommencePar(code, "78")) code = CodeYvelines(tables, code);
+  return code;
+}
+
+// YYYYMMDD as DD/MM/YYYY; the caller has checked the 8 bytes.
+void CopieDate(char*& o, std::string_view date) {
+  const char jjmmaaaa[10] = {date[6], date[7], '/', date[4], date[5], '/', date[0], date[1], date[2], date[3]};
+  std::memcpy(o, jjmmaaaa, sizeof jjmmaaaa);
+  o += sizeof jjmmaaaa;
+}
+
+constexpr std::string_view kInconnue = "Inconnue (00)";
+constexpr std::string_view kDebut = "NIMEGUEV3_BASE;\xA7";
+constexpr std::string_view kActe = ";;";
+constexpr std::string_view kNumeroActe = ";Acte n\xB0 ";
+// Field 16 is one space, fields 17 to 37 are empty.
+constexpr std::string_view kVides = "; ;;;;;;;;;;;;;;;;;;;;;;";
+
+}  // namespace
+
+bool EcritActeRapide(const ChampsActe& champs, long long numero, const ReglesActes& regles,
+                     BrouillonActe& brouillon, TamponOctets& sortie, ActeRapide& acte) {
+  const std::string_view dateNaissance = champs[3], dateDeces = champs[7];
+  if (dateNaissance.size() < 8 || dateDeces.size() < 8) return false;
+  const std::string_view codeNaissance = CodeCorrige(regles.tables, champs[4]);
+  std::string_view codeDeces = CodeCorrige(regles.tables, champs[8]);
+  if (codeDeces.empty()) codeDeces = "00000";
+  if (codeNaissance.size() > IndexLieux::kLongueurMax || codeDeces.size() > IndexLieux::kLongueurMax) return false;
+  const IndexLieux::Lieu* deces = regles.index.Cherche(codeDeces);
+  if (deces == nullptr) return false;
+  const IndexLieux::Lieu* naissance = regles.index.Cherche(codeNaissance);
+
+  const IndexLieux& index = regles.index;
+  acte.codeDeces = index.TexteDeces(*deces).substr(0, codeDeces.size());
+  acte.ecrit = !regles.filtre || index.Dept(*deces) == regles.departement ||
+               (naissance ? index.Dept(*naissance) : std::string_view("00")) == regles.departement;
+  if (!acte.ecrit) return true;
+
+  ConvertitNomPrenoms(champs[1], brouillon.nom, brouillon.prenoms);
+  std::string_view lieuNaissance = kInconnue;
+  if (naissance != nullptr && naissance->etranger) {
+    ConvertitNomLieu(champs[5], brouillon.commune);
+    ConvertitNomLieu(champs[6], brouillon.pays);
+    brouillon.commune.append(" (").append(brouillon.pays).append(")");
+    lieuNaissance = brouillon.commune;
+  } else if (naissance != nullptr) {
+    lieuNaissance = index.TexteNaissance(*naissance);
+  }
+  const std::string_view texteDeces = index.TexteDeces(*deces);
+  const std::size_t longueur = kDebut.size() + texteDeces.size() + 10 + kActe.size() + regles.nomOrigine.size() +
+                               kNumeroActe.size() + champs[9].size() + 1 + brouillon.nom.size() + 1 +
+                               brouillon.prenoms.size() + 1 + lieuNaissance.size() + 1 + 10 + 2 + kVides.size() +
+                               20 + 3;
+  char* o = sortie.Place(longueur);
+  Copie(o, kDebut);
+  Copie(o, texteDeces);
+  CopieDate(o, dateDeces);
+  Copie(o, kActe);
+  Copie(o, regles.nomOrigine);
+  Copie(o, kNumeroActe);
+  Copie(o, champs[9]);
+  *o++ = ';';
+  Copie(o, brouillon.nom);
+  *o++ = ';';
+  Copie(o, brouillon.prenoms);
+  *o++ = ';';
+  Copie(o, lieuNaissance);
+  *o++ = ';';
+  CopieDate(o, dateNaissance);
+  *o++ = ';';
+  *o++ = champs[2] == "1" ? 'M' : 'F';
+  Copie(o, kVides);
+  o = std::to_chars(o, o + 20, numero).ptr;
+  Copie(o, ";\r\n");
+  sortie.Avance(o);
+  return true;
+}
+
+}  // namespace obitrans

@@ -1,0 +1,42 @@
+// Worker threads that convert blocks as they are handed over, in any order;
+// the caller waits for each block in the order it chooses. The workers touch
+// nothing but the blocks: every report stays with the calling thread.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "bloc_actes.h"
+
+namespace obitrans {
+
+class Atelier {
+ public:
+  // `fils` threads, each with its own converter.
+  Atelier(int fils, FormeFichier forme, const ReglesActes& regles);
+  // Stops the threads once the block in hand is done; blocks still waiting are dropped.
+  ~Atelier();
+  Atelier(const Atelier&) = delete;
+  Atelier& operator=(const Atelier&) = delete;
+
+  void Confie(BlocActes& bloc);
+  // Until `bloc`, handed over before, is converted.
+  void Attends(const BlocActes& bloc);
+
+ private:
+  void Travaille(ConvertisseurBlocs& convertisseur);
+
+  std::mutex verrou_;
+  std::condition_variable aFaire_, fait_;
+  std::deque<BlocActes*> attente_;
+  std::vector<const BlocActes*> finis_;
+  bool arret_ = false;
+  std::vector<std::unique_ptr<ConvertisseurBlocs>> convertisseurs_;
+  std::vector<std::thread> fils_;
+};
+
+}  // namespace obitrans

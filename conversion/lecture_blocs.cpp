@@ -1,0 +1,61 @@
+#include "lecture_blocs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace obitrans {
+
+bool LectureBlocs::Remplit(BlocActes& bloc) {
+  if (restants_ <= 0) return false;
+  bloc.premier = prochain_;
+  TamponOctets& tampon = bloc.octets;
+  tampon.Vide();
+  std::size_t n = reste_.size();
+  // One byte more than read: the LF a last line may need.
+  if (n > 0) std::memcpy(tampon.Reserve(n + taille_ + 1), reste_.data(), n);
+  reste_.clear();
+  // Read until the block holds a whole line: the held start has no LF.
+  std::size_t dernierLf = std::string_view::npos;
+  while (!finFichier_ && dernierLf == std::string_view::npos) {
+    tampon.FixeTaille(n);  // kept if the buffer grows
+    const std::size_t lus = entree_.LitBrut(tampon.Reserve(n + taille_ + 1) + n, taille_);
+    if (lus == 0) {
+      finFichier_ = true;
+      break;
+    }
+    dernierLf = std::string_view(tampon.Donnees() + n, lus).rfind('\n');
+    if (dernierLf != std::string_view::npos) dernierLf += n;
+    n += lus;
+  }
+  tampon.FixeTaille(n);
+  char* octets = tampon.Reserve(n + 1);
+  if (dernierLf != std::string_view::npos) {
+    reste_.assign(octets + dernierLf + 1, n - dernierLf - 1);
+    n = dernierLf + 1;
+  } else if (n > 0) {
+    octets[n++] = '\n';  // the last line, without its line end, is still a line
+  }
+  auto lignes = static_cast<std::int64_t>(std::count(octets, octets + n, '\n'));
+  if (lignes > restants_) {
+    // Lines added since the count are not read.
+    const char* lf = octets - 1;
+    for (std::int64_t k = 0; k < restants_; ++k)
+      lf = static_cast<const char*>(std::memchr(lf + 1, '\n', static_cast<std::size_t>(octets + n - lf - 1)));
+    n = static_cast<std::size_t>(lf + 1 - octets);
+    lignes = restants_;
+  } else if (finFichier_ && reste_.empty() && lignes < restants_) {
+    // The file shrank since it was counted: the missing records are empty lines.
+    const auto vides = static_cast<std::size_t>(std::min<std::int64_t>(restants_ - lignes, static_cast<std::int64_t>(taille_)));
+    tampon.FixeTaille(n);
+    std::memset(tampon.Reserve(n + vides) + n, '\n', vides);
+    n += vides;
+    lignes += static_cast<std::int64_t>(vides);
+  }
+  tampon.FixeTaille(n);
+  prochain_ += lignes;
+  restants_ -= lignes;
+  return true;
+}
+
+}  // namespace obitrans

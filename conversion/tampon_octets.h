@@ -1,0 +1,72 @@
+// Bytes appended to a buffer that is never cleared: the fast path formats
+// its lines straight into it, a few bytes at a time, and the blocks are read
+// straight into one.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace obitrans {
+
+class TamponOctets {
+ public:
+  // The buffer holding at least `total` bytes, the first Taille() kept.
+  // Its bytes are not cleared: whatever is read from them was written first.
+  char* Reserve(std::size_t total) {
+    if (total > capacite_) {
+      const std::size_t capacite = std::max(total, capacite_ * 2);
+      std::unique_ptr<char[]> octets(new char[capacite]);
+      if (taille_ > 0) std::memcpy(octets.get(), octets_.get(), taille_);
+      octets_ = std::move(octets);
+      capacite_ = capacite;
+    }
+    return octets_.get();
+  }
+  // Room for `n` more bytes; write them from the pointer, then Avance.
+  char* Place(std::size_t n) { return Reserve(taille_ + n) + taille_; }
+  void Avance(const char* fin) { taille_ = static_cast<std::size_t>(fin - octets_.get()); }
+  void Ajoute(std::string_view texte) {
+    if (texte.empty()) return;
+    std::memcpy(Place(texte.size()), texte.data(), texte.size());
+    taille_ += texte.size();
+  }
+  void FixeTaille(std::size_t taille) { taille_ = taille; }
+  void Vide() { taille_ = 0; }
+  std::size_t Taille() const { return taille_; }
+  char* Donnees() { return octets_.get(); }
+  std::string_view Vue() const { return std::string_view(octets_.get(), taille_); }
+
+ private:
+  std::unique_ptr<char[]> octets_;
+  std::size_t capacite_ = 0, taille_ = 0;
+};
+
+// Copies a short text and moves `o` past it. Fixed-size moves, overlapping
+// at the end, never a call to memcpy: the fields of a line are a few bytes
+// each, and a call per field would cost more than the copy.
+inline void Copie(char*& o, std::string_view texte) {
+  const char* s = texte.data();
+  const std::size_t n = texte.size();
+  if (n >= 8) {
+    std::size_t k = 0;
+    for (; k + 8 < n; k += 8) std::memcpy(o + k, s + k, 8);
+    std::memcpy(o + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t debut, fin;
+    std::memcpy(&debut, s, 4);
+    std::memcpy(&fin, s + n - 4, 4);
+    std::memcpy(o, &debut, 4);
+    std::memcpy(o + n - 4, &fin, 4);
+  } else if (n > 0) {
+    o[0] = s[0];
+    o[n / 2] = s[n / 2];
+    o[n - 1] = s[n - 1];
+  }
+  o += n;
+}
+
+}  // namespace obitrans
