@@ -9,21 +9,10 @@
 #include "erreurs.h"
 #include "ouverture.h"
 #include "outils_fuzz.h"
+#include "reponses_fuzz.h"
 
 using namespace obitrans;
 using namespace obitrans::fuzz;
-
-namespace {
-
-struct Reponses : QuestionsOuverture {
-  std::string departement;
-  bool mensuel = false;
-  void FichierCompte(const Contexte&) override {}
-  std::string Departement() override { return departement; }
-  bool Mensuel() override { return mensuel; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   static std::optional<TablesLieux> tables;  // loaded once, as for the program's life

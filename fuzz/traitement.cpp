@@ -13,6 +13,7 @@
 #include "octets.h"
 #include "ouverture.h"
 #include "outils_fuzz.h"
+#include "reponses_fuzz.h"
 #include "traitement.h"
 
 using namespace obitrans;
@@ -34,15 +35,6 @@ void EcritTables() {
   EcritFichier(DossierFuzz() / "dico_seine.csv", "75101;75056\n75999;78646\n");
   EcritFichier(DossierFuzz() / "dico_yvelines.csv", "78646;78646\n78001;25056\n");
 }
-
-// The user's answers to the open step, taken from the first input byte.
-struct Reponses : QuestionsOuverture {
-  std::string departement;
-  bool mensuel = false;
-  void FichierCompte(const Contexte&) override {}
-  std::string Departement() override { return departement; }
-  bool Mensuel() override { return mensuel; }
-};
 
 struct Releve : RapportTraitement {
   explicit Releve(const Contexte& contexte) : contexte(contexte), sorties{contexte.CheminSortie} {}
