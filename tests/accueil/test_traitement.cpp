@@ -4,6 +4,7 @@
 
 #include "accueil_test.h"
 #include "chemins.h"
+#include "tables_lieux.h"
 
 namespace obitrans::test {
 namespace {
@@ -46,6 +47,28 @@ TEST_F(Traitement, ErrorBoxSizeFollowsTheNumberOfErrorLines) {
     EXPECT_FALSE(Etat(Controle::BoutonTraite).visible);
     EXPECT_EQ(NombreLignes(dossier.Chemin() / CheminNatif(kSortie)), 20);
   }
+}
+
+// The status bar's second panel says which tables the run read: the user's,
+// beside the deaths file, or those installed with the program.
+TEST_F(Traitement, TheStatusBarSaysWhichTablesTheRunReads) {
+  DossierTemporaire installation, avecTables;
+  EcritTables(avecTables);
+  const fs::path livrees = installation.Chemin() / "share" / "obitrans" / "tables";
+  fs::create_directories(installation.Chemin() / "bin");
+  fs::create_directories(livrees);
+  for (std::string_view table : kFichiersTables) fs::copy_file(avecTables.Chemin() / table, livrees / table);
+  const std::string dossierProgramme = CheminUtf8(installation.Chemin() / "bin" / "");
+
+  Demarre(Parametres(dossierProgramme));
+  Ouvre(EcritDeces(dossier, 3, 0));
+  accueil->BoutonTraiteClick();
+  EXPECT_EQ(Etat(Controle::PanneauCredit).texte, "Tables livrées avec le programme");
+
+  Demarre(Parametres(dossierProgramme));
+  Ouvre(EcritDeces(avecTables, 3, 0));
+  accueil->BoutonTraiteClick();
+  EXPECT_EQ(Etat(Controle::PanneauCredit).texte, "Tables de " + avecTables.DossierUtf8());
 }
 
 TEST_F(Traitement, OneErrorLineIsShownDecodedInTheBox) {
