@@ -61,11 +61,7 @@ void ComportementAccueil::FormCreate() {
 
 void ComportementAccueil::AfficheAide(std::optional<Controle> sousLaSouris) {
   if (enCours_) return;  // the hint stays as it was while a run keeps the program busy
-  std::string_view aide;
-  if (sousLaSouris) {
-    aide = Description(*sousLaSouris).aide;
-    if (aide.empty()) aide = kAideFenetre;
-  }
+  const std::string_view aide = sousLaSouris ? AideDe(*sousLaSouris) : std::string_view();
   if (aide == aide_) return;
   aide_ = aide;
   fenetre_.Ecrit(Controle::PanneauAide, aide);

@@ -114,6 +114,12 @@ constexpr const DescriptionControle& Description(Controle controle) {
   return kControles[static_cast<std::size_t>(controle)];
 }
 
+// The hint a control shows: its own, or the window's when it has none.
+constexpr std::string_view AideDe(Controle controle) {
+  const std::string_view aide = Description(controle).aide;
+  return aide.empty() ? Description(Controle::Fenetre).aide : aide;
+}
+
 constexpr bool TableEnOrdre() {
   for (std::size_t i = 0; i < kNbControles; ++i)
     if (static_cast<std::size_t>(kControles[i].id) != i) return false;

@@ -199,7 +199,7 @@ void FenetreWin32::CreeBulles() {
   for (const DescriptionControle& description : kControles) {
     HWND controle = Hwnd(description.id);
     if (!controle || description.genre == Genre::Fenetre) continue;
-    std::wstring texte = EnUtf16(description.aide.empty() ? Description(Controle::Fenetre).aide : description.aide);
+    std::wstring texte = EnUtf16(AideDe(description.id));
     TTTOOLINFOW outil{};
     outil.cbSize = sizeof outil;
     outil.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
