@@ -35,35 +35,49 @@ constexpr std::string_view kVides = "; ;;;;;;;;;;;;;;;;;;;;;;";
 
 }  // namespace
 
-bool EcritActeRapide(const ChampsActe& champs, long long numero, const ReglesActes& regles,
-                     BrouillonActe& brouillon, TamponOctets& sortie, ActeRapide& acte) {
-  const std::string_view dateNaissance = champs[3], dateDeces = champs[7];
-  if (dateNaissance.size() < 8 || dateDeces.size() < 8) return false;
-  const std::string_view codeNaissance = CodeCorrige(regles.tables, champs[4]);
-  std::string_view codeDeces = CodeCorrige(regles.tables, champs[8]);
-  if (codeDeces.empty()) codeDeces = "00000";
-  if (codeNaissance.size() > IndexLieux::kLongueurMax || codeDeces.size() > IndexLieux::kLongueurMax) return false;
-  const IndexLieux::Lieu* deces = regles.index.Cherche(codeDeces);
-  if (deces == nullptr) return false;
-  const IndexLieux::Lieu* naissance = regles.index.Cherche(codeNaissance);
+void PrepareLieux(const ChampsActe& champs, const ReglesActes& regles, LieuxRapides& lieux) {
+  lieux.codeNaissance = CodeCorrige(regles.tables, champs[4]);
+  lieux.codeDeces = CodeCorrige(regles.tables, champs[8]);
+  if (lieux.codeDeces.empty()) lieux.codeDeces = "00000";
+  lieux.cleNaissance = TableCommunes::Cle(lieux.codeNaissance);
+  lieux.cleDeces = TableCommunes::Cle(lieux.codeDeces);
+  regles.tables.communes.AnticipeCle(lieux.cleDeces);
+  regles.tables.communes.AnticipeCle(lieux.cleNaissance);
+}
 
-  const IndexLieux& index = regles.index;
-  acte.codeDeces = index.TexteDeces(*deces).substr(0, codeDeces.size());
-  acte.ecrit = !regles.filtre || index.Dept(*deces) == regles.departement ||
-               (naissance ? index.Dept(*naissance) : std::string_view("00")) == regles.departement;
+void TrouveLieux(const ReglesActes& regles, LieuxRapides& lieux) {
+  const TableCommunes& communes = regles.tables.communes;
+  lieux.deces = communes.Position(lieux.codeDeces, lieux.cleDeces);
+  lieux.naissance = communes.Position(lieux.codeNaissance, lieux.cleNaissance);
+  if (lieux.deces != IndexCodes::kAbsent) communes.AnticipePosition(lieux.deces);
+  if (lieux.naissance != IndexCodes::kAbsent) communes.AnticipePosition(lieux.naissance);
+}
+
+bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long long numero,
+                     const ReglesActes& regles, BrouillonActe& brouillon, TamponOctets& sortie, ActeRapide& acte) {
+  const std::string_view dateNaissance = champs[3], dateDeces = champs[7];
+  if (dateNaissance.size() < 8 || dateDeces.size() < 8 || lieux.deces == IndexCodes::kAbsent) return false;
+  const TableCommunes& communes = regles.tables.communes;
+  const TableCommunes::Lieu deces = communes.LieuEn(lieux.deces);
+  const bool naissanceTrouvee = lieux.naissance != IndexCodes::kAbsent;
+  const TableCommunes::Lieu naissance = naissanceTrouvee ? communes.LieuEn(lieux.naissance) : TableCommunes::Lieu{};
+
+  acte.codeDeces = deces.texteDeces.substr(0, lieux.codeDeces.size());
+  acte.ecrit = !regles.filtre || deces.dept == regles.departement ||
+               (naissanceTrouvee ? naissance.dept : std::string_view("00")) == regles.departement;
   if (!acte.ecrit) return true;
 
   ConvertitNomPrenoms(champs[1], brouillon.nom, brouillon.prenoms);
   std::string_view lieuNaissance = kInconnue;
-  if (naissance != nullptr && naissance->etranger) {
+  if (naissanceTrouvee && CompareOctets(naissance.dept, "980") > 0) {
     ConvertitNomLieu(champs[5], brouillon.commune);
     ConvertitNomLieu(champs[6], brouillon.pays);
     brouillon.commune.append(" (").append(brouillon.pays).append(")");
     lieuNaissance = brouillon.commune;
-  } else if (naissance != nullptr) {
-    lieuNaissance = index.TexteNaissance(*naissance);
+  } else if (naissanceTrouvee) {
+    lieuNaissance = naissance.texteNaissance;
   }
-  const std::string_view texteDeces = index.TexteDeces(*deces);
+  const std::string_view texteDeces = deces.texteDeces;
   const std::size_t longueur = kDebut.size() + texteDeces.size() + 10 + kActe.size() + regles.nomOrigine.size() +
                                kNumeroActe.size() + champs[9].size() + 1 + brouillon.nom.size() + 1 +
                                brouillon.prenoms.size() + 1 + lieuNaissance.size() + 1 + 10 + 2 + kVides.size() +

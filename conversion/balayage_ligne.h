@@ -1,12 +1,12 @@
-// The fast reading of a record line: one pass over its bytes tells whether it
-// has the common shape ("f1";"f2";…;"f9", no NUL, no CR but a final one, and
-// ASCII unless its high bytes are already Windows-1252), and then gives its
-// nine fields as views into the line itself, without a copy. Every other line
-// takes the exact path (LigneLue, then ChampsEnregistrement); the
-// differential test holds the two paths together.
+// The fast reading of a record line, in place in the block that holds it: one
+// pass over its bytes tells whether it has the common shape ("f1";"f2";…;"f9",
+// no NUL, no CR but a final one), and then gives its nine fields as views into
+// the line itself, without a copy. Every other line takes the exact path
+// (LigneLue, then ChampsEnregistrement); the differential test holds the two
+// paths together.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 #include "acte.h"
@@ -14,13 +14,16 @@
 namespace obitrans {
 
 // True, with the nine fields filled, for a line (without its LF) of the
-// common shape. `hautsAdmis`: bytes from 0x80 up are text already converted
-// by LigneLue; otherwise they send the line to LigneLue.
-bool DecoupeCourante(std::string_view ligne, bool hautsAdmis, ChampsActe& champs);
+// common shape of at most kLongueurCourante bytes. A line that is valid UTF-8
+// is turned into Windows-1252 field by field, in place: the same bytes as
+// LigneLue gives, since no character of two bytes or more holds a quote, a
+// ";" or a CR. False leaves the line as it was.
+inline constexpr std::size_t kLongueurCourante = 256;
+bool DecoupeCourante(char* ligne, std::size_t taille, ChampsActe& champs);
 
 // The line as LecteurTexte::LitLigne gives it, from its raw bytes without the
-// LF: every CR dropped, then LigneEnWindows1252. `ligne` and `travail` are
-// scratch space kept by the caller; the result is a view of `ligne`.
-std::string_view LigneLue(std::string_view brute, std::string& ligne, std::string& travail);
+// LF, in place: every CR dropped, then LigneEnWindows1252. The result is a
+// view of the start of `brute`.
+std::string_view LigneLue(char* brute, std::size_t taille);
 
 }  // namespace obitrans

@@ -7,13 +7,9 @@
 
 namespace obitrans {
 
-ChampsActe ConvertisseurBlocs::Champs(std::string_view brute) {
-  ChampsActe champs;
-  const bool pointsVirgules = forme_ == FormeFichier::PointsVirgules;
-  if (pointsVirgules && DecoupeCourante(brute, false, champs)) return champs;
-  const std::string_view ligne = LigneLue(brute, ligne_, travail_);
-  if (pointsVirgules && DecoupeCourante(ligne, true, champs)) return champs;
-  return ChampsEnregistrement(forme_, ligne, propre_);
+void ConvertisseurBlocs::Champs(char* brute, std::size_t taille, EnCours& enCours) {
+  if (forme_ == FormeFichier::PointsVirgules && DecoupeCourante(brute, taille, enCours.champs)) return;
+  enCours.champs = ChampsEnregistrement(forme_, LigneLue(brute, taille), enCours.propre);
 }
 
 void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc,
@@ -31,6 +27,21 @@ void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t n
   bloc.codes.append(acte_.codeDeces);
 }
 
+void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, std::int64_t numero, BlocActes& bloc) {
+  BlocActes::Acte acte;
+  ActeRapide rapide;
+  if (EcritActeRapide(enCours.champs, enCours.lieux, numero, regles_, brouillon_, bloc.sortie, rapide)) {
+    acte.ecrit = rapide.ecrit;
+    bloc.codes.append(rapide.codeDeces);
+  } else {
+    ConvertitExact(enCours.champs, numero, bloc, acte);
+  }
+  acte.finSortie = static_cast<std::uint32_t>(bloc.sortie.Taille());
+  acte.finCode = static_cast<std::uint32_t>(bloc.codes.size());
+  acte.finErreurs = static_cast<std::uint32_t>(bloc.erreurs.size());
+  bloc.actes.push_back(acte);
+}
+
 void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
   bloc.actes.clear();
   bloc.sortie.Vide();
@@ -38,24 +49,19 @@ void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
   bloc.erreurs.clear();
   bloc.echec = nullptr;
   try {
-    const char* debut = bloc.octets.Vue().data();
-    const char* const fin = debut + bloc.octets.Taille();
-    for (std::int64_t numero = bloc.premier; debut < fin; ++numero) {
-      const char* lf = static_cast<const char*>(std::memchr(debut, '\n', static_cast<std::size_t>(fin - debut)));
-      const ChampsActe champs = Champs(std::string_view(debut, static_cast<std::size_t>(lf - debut)));
-      debut = lf + 1;
-      BlocActes::Acte acte;
-      ActeRapide rapide;
-      if (EcritActeRapide(champs, numero, regles_, brouillon_, bloc.sortie, rapide)) {
-        acte.ecrit = rapide.ecrit;
-        bloc.codes.append(rapide.codeDeces);
-      } else {
-        ConvertitExact(champs, numero, bloc, acte);
+    char* debut = bloc.octets.Donnees();
+    char* const fin = debut + bloc.octets.Taille();
+    std::int64_t numero = bloc.premier;
+    while (debut < fin) {
+      std::size_t n = 0;
+      for (; n < kLot && debut < fin; ++n) {
+        char* lf = static_cast<char*>(std::memchr(debut, '\n', static_cast<std::size_t>(fin - debut)));
+        Champs(debut, static_cast<std::size_t>(lf - debut), lot_[n]);
+        PrepareLieux(lot_[n].champs, regles_, lot_[n].lieux);
+        debut = lf + 1;
       }
-      acte.finSortie = static_cast<std::uint32_t>(bloc.sortie.Taille());
-      acte.finCode = static_cast<std::uint32_t>(bloc.codes.size());
-      acte.finErreurs = static_cast<std::uint32_t>(bloc.erreurs.size());
-      bloc.actes.push_back(acte);
+      for (std::size_t k = 0; k < n; ++k) TrouveLieux(regles_, lot_[k].lieux);
+      for (std::size_t k = 0; k < n; ++k) ConvertitEnCours(lot_[k], numero++, bloc);
     }
   } catch (...) {
     bloc.echec = std::current_exception();

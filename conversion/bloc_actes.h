@@ -3,6 +3,7 @@
 // by the calling thread again.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -51,13 +52,24 @@ class ConvertisseurBlocs {
   void Convertit(BlocActes& bloc);
 
  private:
-  ChampsActe Champs(std::string_view brute);
+  // Records are taken this many at a time: each step of their lookups is
+  // asked for the whole batch before any of them waits on memory.
+  static constexpr std::size_t kLot = 16;
+  struct EnCours {
+    ChampsActe champs;
+    LieuxRapides lieux;
+    std::string propre;  // the cleaned line of a record off the fast reading
+  };
+
+  void Champs(char* brute, std::size_t taille, EnCours& enCours);
+  void ConvertitEnCours(EnCours& enCours, std::int64_t numero, BlocActes& bloc);
   void ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc, BlocActes::Acte& acte);
 
   FormeFichier forme_;
   const ReglesActes& regles_;
+  std::array<EnCours, kLot> lot_;
   BrouillonActe brouillon_;
-  std::string ligne_, travail_, propre_, ligneImport_;
+  std::string ligneImport_;
   ActeConverti acte_;
   ListeErreurs erreurs_;
 };

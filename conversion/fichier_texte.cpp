@@ -72,7 +72,7 @@ void LecteurTexte::AjouteSansCR(std::string& ligne, const char* debut, const cha
 
 bool LecteurTexte::LitLigne(std::string& ligne) {
   if (!LitLigneBrute(ligne)) return false;
-  LigneEnWindows1252(ligne, converti_);
+  LigneEnWindows1252(ligne);
   return true;
 }
 

@@ -51,7 +51,6 @@ class LecteurTexte {
 
   FichierC fichier_;
   std::string nom_;        // for messages
-  std::string converti_;  // scratch space of the UTF-8 conversion
   std::unique_ptr<char[]> tampon_;
   std::size_t debut_ = 0, fin_ = 0;
   bool termine_ = false;  // end of file or 0x1A reached: nothing more to read

@@ -1,8 +1,11 @@
 // An index from a place code to a position in a table's entries: open
-// addressing over one flat array, so a lookup costs one probe in a small
-// array and one visit to the entry it finds.
+// addressing over one flat array of 16-byte slots. A code of up to seven
+// bytes is packed whole into the slot's key, so that finding it reads the
+// slot and nothing else; a longer code keys by its hash and is checked
+// against the entry.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -13,67 +16,101 @@ class IndexCodes {
  public:
   static constexpr std::uint32_t kAbsent = UINT32_MAX;
 
+  // The key of `code`: its bytes and its length plus one in the top byte, so
+  // that no code packs to 0 and codes of different lengths never meet. A
+  // longer code: the top byte 0xFF and 56 bits of its hash.
+  static std::uint64_t Cle(std::string_view code) {
+    if (code.size() <= 7) {
+      std::uint64_t cle = static_cast<std::uint64_t>(code.size() + 1) << 56;
+      for (std::size_t k = 0; k < code.size(); ++k)
+        cle |= static_cast<std::uint64_t>(static_cast<unsigned char>(code[k])) << (8 * k);
+      return cle;
+    }
+    std::uint64_t h = 14695981039346656037u;  // FNV-1a
+    for (const char c : code) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return (std::uint64_t{0xFF} << 56) | (h >> 8);
+  }
+
+  // Room for `nombre` codes without growing.
+  void Reserve(std::size_t nombre) {
+    if (PlusQueRempli(nombre)) Replace(std::bit_ceil(nombre * 4 / 3 + 1));
+  }
+
   // Records `position` for `code`. When the code is already there, the later
   // position replaces it only if `remplace`. `codeDe(position)` gives the code
   // of an entry already recorded.
   template <typename CodeDe>
   void Ajoute(std::string_view code, std::uint32_t position, bool remplace, CodeDe codeDe) {
-    if ((occupees_ + 1) * 2 > cases_.size()) Agrandit();
-    const std::uint32_t empreinte = Empreinte(code);
-    Case& c = cases_[Sonde(code, empreinte, codeDe)];
-    if (c.position == kAbsent) {
+    if (PlusQueRempli(occupees_ + 1)) Replace(cases_.empty() ? 64 : cases_.size() * 2);
+    const std::uint64_t cle = Cle(code);
+    Case& c = cases_[Sonde(code, cle, codeDe)];
+    if (c.cle == 0) {
       ++occupees_;
-      c = {empreinte, position};
+      c = {cle, position};
     } else if (remplace) {
       c.position = position;
     }
   }
 
-  // The position recorded for `code`, or kAbsent.
+  // The position recorded for `code` (whose key is `cle`), or kAbsent.
+  template <typename CodeDe>
+  std::uint32_t Cherche(std::string_view code, std::uint64_t cle, CodeDe codeDe) const {
+    if (cases_.empty()) return kAbsent;
+    return cases_[Sonde(code, cle, codeDe)].position;
+  }
   template <typename CodeDe>
   std::uint32_t Cherche(std::string_view code, CodeDe codeDe) const {
-    if (cases_.empty()) return kAbsent;
-    return cases_[Sonde(code, Empreinte(code), codeDe)].position;
+    return Cherche(code, Cle(code), codeDe);
+  }
+
+  // Asks the processor to fetch the slot of `cle` ahead of its lookup.
+  void Anticipe(std::uint64_t cle) const {
+#if defined(__GNUC__)
+    if (!cases_.empty()) __builtin_prefetch(&cases_[Depart(cle)]);
+#endif
   }
 
  private:
   struct Case {
-    std::uint32_t empreinte = 0;
+    std::uint64_t cle = 0;  // 0: an empty slot
     std::uint32_t position = kAbsent;
   };
 
-  // FNV-1a: codes are a few bytes long.
-  static std::uint32_t Empreinte(std::string_view code) {
-    std::uint32_t h = 2166136261u;
-    for (char c : code) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+  std::size_t Depart(std::uint64_t cle) const {
+    return static_cast<std::size_t>((cle * 0x9E3779B97F4A7C15u) >> decalage_);
   }
 
   // The slot holding `code`, or the empty slot where it would go.
   template <typename CodeDe>
-  std::size_t Sonde(std::string_view code, std::uint32_t empreinte, CodeDe codeDe) const {
+  std::size_t Sonde(std::string_view code, std::uint64_t cle, CodeDe codeDe) const {
     const std::size_t masque = cases_.size() - 1;
-    for (std::size_t i = empreinte & masque;; i = (i + 1) & masque) {
+    for (std::size_t i = Depart(cle);; i = (i + 1) & masque) {
       const Case& c = cases_[i];
-      if (c.position == kAbsent || (c.empreinte == empreinte && codeDe(c.position) == code)) return i;
+      if (c.cle == 0 || (c.cle == cle && (code.size() <= 7 || codeDe(c.position) == code))) return i;
     }
   }
 
-  // Doubles the array (a power of two, at most half full) and re-places every slot.
-  void Agrandit() {
-    std::vector<Case> anciennes(cases_.empty() ? 1024 : cases_.size() * 2);
+  // The array is a power of two, at most three quarters full: with four
+  // slots to a cache line, a lookup rarely reads a second line.
+  bool PlusQueRempli(std::size_t occupees) const { return occupees * 4 > cases_.size() * 3; }
+
+  // A new array of `taille` slots, every code re-placed in it.
+  void Replace(std::size_t taille) {
+    std::vector<Case> anciennes(taille);
     anciennes.swap(cases_);
+    decalage_ = 64 - std::countr_zero(cases_.size());
     const std::size_t masque = cases_.size() - 1;
     for (const Case& c : anciennes) {
-      if (c.position == kAbsent) continue;
-      std::size_t i = c.empreinte & masque;
-      while (cases_[i].position != kAbsent) i = (i + 1) & masque;
+      if (c.cle == 0) continue;
+      std::size_t i = Depart(c.cle);
+      while (cases_[i].cle != 0) i = (i + 1) & masque;
       cases_[i] = c;
     }
   }
 
   std::vector<Case> cases_;
   std::size_t occupees_ = 0;
+  int decalage_ = 64;
 };
 
 }  // namespace obitrans

@@ -29,11 +29,11 @@ void CorrigeCode(const TablesLieux& tables, std::string& code) {
 LieuxActe ChercheCommunes(const TableCommunes& communes, std::string_view codeNaissance,
                           std::string_view codeDeces) {
   LieuxActe lieux;
-  if (const Commune* naissance = communes.Cherche(codeNaissance)) {
+  if (const std::optional<Commune> naissance = communes.Cherche(codeNaissance)) {
     lieux.nomNaissance = naissance->nom;
     lieux.deptNaissance = naissance->dept;
   }
-  if (const Commune* deces = communes.Cherche(codeDeces)) {
+  if (const std::optional<Commune> deces = communes.Cherche(codeDeces)) {
     lieux.nomDeces = deces->nom;
     lieux.deptDeces = deces->dept;
     lieux.libelleDeces = deces->libelle;

@@ -1,5 +1,8 @@
 #include "tables_lieux.h"
 
+#include <cstring>
+#include <filesystem>
+
 #include "chemins.h"
 #include "erreurs.h"
 #include "fichier_texte.h"
@@ -8,6 +11,15 @@
 namespace obitrans {
 
 namespace {
+
+// The lengths ahead of each commune's texts.
+constexpr std::size_t kEnTete = 4 * sizeof(std::uint32_t);
+
+std::uint32_t LitLongueur(const char* octets, std::size_t k) {
+  std::uint32_t longueur;
+  std::memcpy(&longueur, octets + k * sizeof longueur, sizeof longueur);
+  return longueur;
+}
 
 // How the index reads the code of entry `p`.
 template <typename Entree>
@@ -45,15 +57,66 @@ TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::stri
 
 }  // namespace
 
-void TableCommunes::Ajoute(Commune commune) {
-  const auto position = static_cast<std::uint32_t>(entrees_.size());
-  entrees_.push_back(std::move(commune));
-  index_.Ajoute(entrees_.back().code, position, true, CodeDe(entrees_, &Commune::code));
+void TableCommunes::Prevoit(std::size_t octets) {
+  // A commune line of the published table is some 33 bytes; its entry here
+  // holds it, a second copy of its name and department, and the lengths.
+  octets_.reserve(octets * 3 + kEnTete);
+  index_.Reserve(octets / 32);
 }
 
-const Commune* TableCommunes::Cherche(std::string_view code) const {
-  const std::uint32_t p = index_.Cherche(code, CodeDe(entrees_, &Commune::code));
-  return p == IndexCodes::kAbsent ? nullptr : &entrees_[p];
+void TableCommunes::Ajoute(const Commune& commune) {
+  const std::size_t position = octets_.size();
+  const std::uint32_t longueurs[4] = {
+      static_cast<std::uint32_t>(commune.code.size()), static_cast<std::uint32_t>(commune.nom.size()),
+      static_cast<std::uint32_t>(commune.dept.size()), static_cast<std::uint32_t>(commune.libelle.size())};
+  octets_.append(reinterpret_cast<const char*>(longueurs), sizeof longueurs);
+  octets_.append(commune.code).append(";").append(commune.nom).append(";").append(commune.dept);
+  octets_.append(";").append(commune.libelle).append(";D;");
+  octets_.append(commune.nom).append(" (").append(commune.dept).append(")");
+  // Positions are 32 bits: far more than any table of communes needs.
+  if (octets_.size() > IndexCodes::kAbsent) throw ErreurFichier("Le fichier « dico_communes.csv » est trop grand");
+  ++nombre_;
+  index_.Ajoute(commune.code, static_cast<std::uint32_t>(position), true,
+                [this](std::uint32_t p) { return CommuneEn(p).code; });
+}
+
+std::optional<Commune> TableCommunes::Cherche(std::string_view code) const {
+  const std::uint32_t p = Position(code, Cle(code));
+  if (p == IndexCodes::kAbsent) return std::nullopt;
+  return CommuneEn(p);
+}
+
+std::uint32_t TableCommunes::Position(std::string_view code, std::uint64_t cle) const {
+  return index_.Cherche(code, cle, [this](std::uint32_t p) { return CommuneEn(p).code; });
+}
+
+void TableCommunes::AnticipePosition(std::uint32_t position) const {
+#if defined(__GNUC__)
+  // The lengths and the start of the texts, and the line after them.
+  __builtin_prefetch(octets_.data() + position);
+  __builtin_prefetch(octets_.data() + position + 64);
+#else
+  (void)position;
+#endif
+}
+
+Commune TableCommunes::CommuneEn(std::uint32_t position) const {
+  const char* octets = octets_.data() + position;
+  const std::uint32_t code = LitLongueur(octets, 0), nom = LitLongueur(octets, 1), dept = LitLongueur(octets, 2),
+                      libelle = LitLongueur(octets, 3);
+  const char* texte = octets + kEnTete;
+  return {std::string_view(texte, code), std::string_view(texte + code + 1, nom),
+          std::string_view(texte + code + 1 + nom + 1, dept),
+          std::string_view(texte + code + 1 + nom + 1 + dept + 1, libelle)};
+}
+
+TableCommunes::Lieu TableCommunes::LieuEn(std::uint32_t position) const {
+  const Commune commune = CommuneEn(position);
+  const std::size_t longueurDeces = commune.code.size() + commune.nom.size() + commune.dept.size() +
+                                    commune.libelle.size() + 6;
+  const char* deces = commune.code.data();
+  const std::string_view naissance(deces + longueurDeces, commune.nom.size() + commune.dept.size() + 3);
+  return {std::string_view(deces, longueurDeces), naissance, naissance.substr(commune.nom.size() + 2, commune.dept.size())};
 }
 
 void TableCorrespondances::Ajoute(Correspondance paire) {
@@ -85,6 +148,9 @@ Correspondance DecoupeCorrespondance(std::string_view ligne) {
 
 TablesLieux ChargeTables(const std::string& dossier) {
   TablesLieux tables;
+  std::error_code erreur;
+  const auto octets = std::filesystem::file_size(CheminNatif(dossier + std::string(kFichiersTables[0])), erreur);
+  if (!erreur) tables.communes.Prevoit(static_cast<std::size_t>(octets));
   ChargeFichier(dossier, kFichiersTables[0],
                 [&](std::string_view ligne) { tables.communes.Ajoute(DecoupeCommune(ligne)); });
   tables.corse = ChargeCorrespondances(dossier, kFichiersTables[1]);

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +15,9 @@
 
 namespace obitrans {
 
+// One line of dico_communes.csv: views into the line, or into the table.
 struct Commune {
-  std::string code, nom, dept, libelle;
+  std::string_view code, nom, dept, libelle;
 };
 
 struct Correspondance {
@@ -22,15 +25,40 @@ struct Correspondance {
 };
 
 // Every line of dico_communes.csv; when several carry one code, the last wins.
+// All of it lives in one block of bytes, each commune with the texts of the
+// import line already made, so that a record's lookup reads one slot of the
+// index and one place in the block.
 class TableCommunes {
  public:
-  void Ajoute(Commune commune);
-  const Commune* Cherche(std::string_view code) const;
-  std::size_t Taille() const { return entrees_.size(); }
-  const std::vector<Commune>& Entrees() const { return entrees_; }
+  // What the import line takes of a commune.
+  struct Lieu {
+    std::string_view texteDeces;      // "code;nom;dept;libelle;D;"
+    std::string_view texteNaissance;  // "nom (dept)"
+    std::string_view dept;
+  };
+
+  // Room for the communes of a file of `octets` bytes, so that loading it
+  // seldom moves what is already loaded.
+  void Prevoit(std::size_t octets);
+  void Ajoute(const Commune& commune);
+  std::optional<Commune> Cherche(std::string_view code) const;
+  std::size_t Taille() const { return nombre_; }
+
+  // The same lookup in steps, for a batch of records: the key of a code,
+  // a request to fetch its slot ahead, its position (kAbsent when the table
+  // lacks it), a request to fetch the commune ahead, and what it holds.
+  static std::uint64_t Cle(std::string_view code) { return IndexCodes::Cle(code); }
+  void AnticipeCle(std::uint64_t cle) const { index_.Anticipe(cle); }
+  std::uint32_t Position(std::string_view code, std::uint64_t cle) const;
+  void AnticipePosition(std::uint32_t position) const;
+  Lieu LieuEn(std::uint32_t position) const;
 
  private:
-  std::vector<Commune> entrees_;
+  Commune CommuneEn(std::uint32_t position) const;
+
+  // Each commune: four lengths (code, nom, dept, libelle), then the two texts of Lieu.
+  std::string octets_;
+  std::size_t nombre_ = 0;
   IndexCodes index_;
 };
 

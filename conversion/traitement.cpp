@@ -10,7 +10,6 @@
 #include "chemins.h"
 #include "emplacement_tables.h"
 #include "erreurs.h"
-#include "index_lieux.h"
 #include "lecture_blocs.h"
 #include "noms_sortie.h"
 #include "octets.h"
@@ -166,8 +165,7 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, Rapp
     LecteurTexte& entree = contexte.Entree;
     const std::string nomOrigine = NomOrigineEnLigne(contexte.NomOrigine);
     const std::string departement = Utf8VersWindows1252(contexte.Departement);
-    const IndexLieux index(tables->communes);
-    const ReglesActes regles{*tables, index, nomOrigine, contexte.FiltreDepartement, departement};
+    const ReglesActes regles{*tables, nomOrigine, contexte.FiltreDepartement, departement};
 
     // Read afresh by its name: the file the user sees now, even if it was
     // saved anew since it was counted.

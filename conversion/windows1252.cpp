@@ -101,28 +101,36 @@ std::string Utf8VersWindows1252(std::string_view utf8) {
   return sortie;
 }
 
-void LigneEnWindows1252(std::string& ligne, std::string& travail) {
-  const std::size_t premier = PremierNonAscii(ligne);
-  if (premier == ligne.size()) return;
-  // One pass into `travail`, whose bytes become the line only once all of it
-  // has proved valid. One byte for each character, never more.
-  travail.resize(ligne.size());
-  char* const sortie = travail.data();
-  std::memcpy(sortie, ligne.data(), premier);
-  std::size_t o = premier;
+bool EstUtf8(std::string_view texte) {
   char32_t c = 0;
-  for (std::size_t i = premier; i < ligne.size();) {
-    const std::size_t longueur = DecodeUtf8(ligne, i, c);
-    if (longueur == 0) return;
+  for (std::size_t i = PremierNonAscii(texte); i < texte.size();) {
+    const std::size_t longueur = DecodeUtf8(texte, i, c);
+    if (longueur == 0) return false;
     i += longueur;
-    sortie[o++] = OctetPour(c);
-    const std::size_t ascii = PremierNonAscii(std::string_view(ligne).substr(i));
-    std::memcpy(sortie + o, ligne.data() + i, ascii);
+    i += PremierNonAscii(texte.substr(i));
+  }
+  return true;
+}
+
+std::size_t Utf8EnWindows1252SurPlace(char* texte, std::size_t taille) {
+  const std::string_view lu(texte, taille);
+  std::size_t i = PremierNonAscii(lu), o = i;
+  char32_t c = 0;
+  while (i < taille) {
+    // Never ahead of the reading: one byte for a sequence of two or more.
+    i += DecodeUtf8(lu, i, c);
+    texte[o++] = OctetPour(c);
+    const std::size_t ascii = PremierNonAscii(lu.substr(i));
+    std::memmove(texte + o, texte + i, ascii);
     o += ascii;
     i += ascii;
   }
-  travail.resize(o);
-  ligne.swap(travail);
+  return o;
+}
+
+void LigneEnWindows1252(std::string& ligne) {
+  if (PremierNonAscii(ligne) == ligne.size() || !EstUtf8(ligne)) return;
+  ligne.resize(Utf8EnWindows1252SurPlace(ligne.data(), ligne.size()));
 }
 
 }  // namespace obitrans

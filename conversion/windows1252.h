@@ -21,9 +21,13 @@ std::string Utf8VersWindows1252(std::string_view utf8);
 // and holds a byte from 0x80 up becomes Windows-1252, character by character
 // as above; any other line (pure ASCII, or not UTF-8 at all, such as a
 // Windows-1252 line) stays as it is. Overlong forms, surrogates, code points
-// above U+10FFFF and cut sequences make a line not UTF-8. `travail` is scratch
-// space, kept by the caller so that its capacity serves from line to line;
-// a converted line is swapped with it.
-void LigneEnWindows1252(std::string& ligne, std::string& travail);
+// above U+10FFFF and cut sequences make a line not UTF-8.
+void LigneEnWindows1252(std::string& ligne);
+
+// The same door in two steps, for bytes that stay where they are read: whether
+// `texte` is valid UTF-8 (pure ASCII is), and the conversion of valid UTF-8 in
+// place, which returns the new length (never more than the old).
+bool EstUtf8(std::string_view texte);
+std::size_t Utf8EnWindows1252SurPlace(char* texte, std::size_t taille);
 
 }  // namespace obitrans

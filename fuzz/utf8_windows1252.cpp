@@ -12,9 +12,9 @@ using namespace obitrans::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   const std::string_view brute = Octets(donnees, taille);
-  static std::string ligne, travail;  // keep their capacity, as the reader's do
+  static std::string ligne;  // keeps its capacity, as the reader's does
   ligne.assign(brute);
-  LigneEnWindows1252(ligne, travail);
+  LigneEnWindows1252(ligne);
   Exige(ligne == LigneAttendueEnWindows1252(brute), "a line is converted as the rules state");
   if (ligne != brute) {
     Exige(ligne == Utf8VersWindows1252(brute), "lines and file names are converted alike");

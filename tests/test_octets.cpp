@@ -159,10 +159,10 @@ TEST(Windows1252, ALineIsConvertedOnlyWhenAllOfItIsUtf8) {
       {"a lone continuation byte", "é\x80", "é\x80"},
       {"", "", ""},
   };
-  std::string ligne, travail = "left over";
+  std::string ligne;
   for (const Cas& c : cas) {
     ligne.assign(c.ligne);
-    LigneEnWindows1252(ligne, travail);
+    LigneEnWindows1252(ligne);
     EXPECT_EQ(ligne, c.attendu) << c.description;
   }
 }

@@ -86,8 +86,8 @@ TEST(TablesLieux, EveryLineIsAnEntryIncludingEmptyOnes) {
   EXPECT_EQ(tables.yvelines.Taille(), 2u);
 
   // The empty line and the line without ";" both carry the empty code: the later wins.
-  const Commune* vide = tables.communes.Cherche("");
-  ASSERT_NE(vide, nullptr);
+  const std::optional<Commune> vide = tables.communes.Cherche("");
+  ASSERT_TRUE(vide);
   EXPECT_EQ(vide->libelle, "sans separateur");
   EXPECT_EQ(vide->nom, "");
   ASSERT_NE(tables.corse.Cherche(""), nullptr);
