@@ -14,12 +14,13 @@
 namespace obitrans {
 
 // True, with the nine fields filled, for a line (without its LF) of the
-// common shape of at most kLongueurCourante bytes. A line that is valid UTF-8
-// is turned into Windows-1252 field by field, in place: the same bytes as
-// LigneLue gives, since no character of two bytes or more holds a quote, a
-// ";" or a CR. False leaves the line as it was.
+// common shape of at most kLongueurCourante bytes. The fields are views into
+// the line, but in a line that is valid UTF-8 each field with a byte from
+// 0x80 up is turned into Windows-1252 into `converti` (room for the line):
+// the same bytes as LigneLue gives, since no character of two bytes or more
+// holds a quote, a ";" or a CR.
 inline constexpr std::size_t kLongueurCourante = 256;
-bool DecoupeCourante(char* ligne, std::size_t taille, ChampsActe& champs);
+bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, ChampsActe& champs);
 
 // The line as LecteurTexte::LitLigne gives it, from its raw bytes without the
 // LF, in place: every CR dropped, then LigneEnWindows1252. The result is a

@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "balayage_ligne.h"
 #include "ligne_import.h"
 
 namespace obitrans {
 
 void ConvertisseurBlocs::Champs(char* brute, std::size_t taille, EnCours& enCours) {
-  if (forme_ == FormeFichier::PointsVirgules && DecoupeCourante(brute, taille, enCours.champs)) return;
+  if (forme_ == FormeFichier::PointsVirgules && DecoupeCourante(brute, taille, enCours.converti.data(), enCours.champs)) return;
   enCours.champs = ChampsEnregistrement(forme_, LigneLue(brute, taille), enCours.propre);
 }
 

@@ -12,6 +12,7 @@
 
 #include "acte.h"
 #include "acte_rapide.h"
+#include "balayage_ligne.h"
 #include "conversion_acte.h"
 #include "tampon_octets.h"
 
@@ -58,6 +59,7 @@ class ConvertisseurBlocs {
   struct EnCours {
     ChampsActe champs;
     LieuxRapides lieux;
+    std::array<char, kLongueurCourante> converti;  // its fields out of UTF-8
     std::string propre;  // the cleaned line of a record off the fast reading
   };
 

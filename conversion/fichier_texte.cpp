@@ -7,6 +7,7 @@
 #include "acces_fichiers.h"
 #include "chemins.h"
 #include "erreurs.h"
+#include "octets.h"
 #include "windows1252.h"
 
 namespace obitrans {
@@ -115,7 +116,8 @@ std::int64_t LecteurTexte::CompteLignes() {
     if (const char* dernier = std::find(std::make_reverse_iterator(fin),
                                         std::make_reverse_iterator(debut), '\n').base();
         dernier != debut) {
-      lignes += std::count(debut, dernier, '\n');
+      const std::string_view complet(debut, static_cast<std::size_t>(dernier - debut));
+      lignes += static_cast<std::int64_t>(CompteOctet(complet, '\n'));
       entamee = dernier < fin;
     } else {
       entamee = entamee || fin > debut;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "octets.h"
+
 namespace obitrans {
 
 bool LectureBlocs::Remplit(BlocActes& bloc) {
@@ -36,7 +38,7 @@ bool LectureBlocs::Remplit(BlocActes& bloc) {
   } else if (n > 0) {
     octets[n++] = '\n';  // the last line, without its line end, is still a line
   }
-  auto lignes = static_cast<std::int64_t>(std::count(octets, octets + n, '\n'));
+  auto lignes = static_cast<std::int64_t>(CompteOctet(std::string_view(octets, n), '\n'));
   if (lignes > restants_) {
     // Lines added since the count are not read.
     const char* lf = octets - 1;

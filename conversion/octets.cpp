@@ -1,6 +1,12 @@
 #include "octets.h"
 
+#include <algorithm>
 #include <charconv>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define OBITRANS_SSE2 1
+#endif
 
 namespace obitrans {
 
@@ -18,6 +24,25 @@ std::size_t Position(std::string_view texte, char c) {
 std::size_t Position(std::string_view texte, std::string_view motif) {
   std::size_t p = AvantNul(texte).find(motif);
   return p == std::string_view::npos ? 0 : p + 1;
+}
+
+std::size_t CompteOctet(std::string_view texte, char c) {
+  std::size_t nombre = 0, k = 0;
+#ifdef OBITRANS_SSE2
+  // Sixteen byte counters, each bumped at most 255 times, then summed.
+  const __m128i cherche = _mm_set1_epi8(c);
+  while (k + 16 <= texte.size()) {
+    __m128i compteurs = _mm_setzero_si128();
+    for (int tour = 0; tour < 255 && k + 16 <= texte.size(); ++tour, k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte.data() + k));
+      compteurs = _mm_sub_epi8(compteurs, _mm_cmpeq_epi8(v, cherche));
+    }
+    const __m128i sommes = _mm_sad_epu8(compteurs, _mm_setzero_si128());
+    nombre += static_cast<std::size_t>(_mm_cvtsi128_si32(sommes)) +
+              static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sommes, 8)));
+  }
+#endif
+  return nombre + static_cast<std::size_t>(std::count(texte.begin() + static_cast<std::ptrdiff_t>(k), texte.end(), c));
 }
 
 void AjouteNombre(std::string& sortie, long long n) {

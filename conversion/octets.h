@@ -26,9 +26,16 @@ std::string_view AvantNul(std::string_view texte);
 std::size_t Position(std::string_view texte, char c);
 std::size_t Position(std::string_view texte, std::string_view motif);
 
-// True when `texte` begins with `debut`, byte for byte.
+// How many bytes of `texte` are `c`: the line count of a whole file.
+std::size_t CompteOctet(std::string_view texte, char c);
+
+// True when `texte` begins with `debut`, byte for byte. A loop rather than a
+// compare: with a literal `debut` it becomes a few byte tests, not a call.
 inline bool CommencePar(std::string_view texte, std::string_view debut) {
-  return texte.substr(0, debut.size()) == debut;
+  if (texte.size() < debut.size()) return false;
+  for (std::size_t k = 0; k < debut.size(); ++k)
+    if (texte[k] != debut[k]) return false;
+  return true;
 }
 
 // Case mapping over the Windows-1252 letters: A-Z, À-Ö, Ø-Þ and Š, Œ, Ž, Ÿ

@@ -112,25 +112,36 @@ bool EstUtf8(std::string_view texte) {
   return true;
 }
 
-std::size_t Utf8EnWindows1252SurPlace(char* texte, std::size_t taille) {
-  const std::string_view lu(texte, taille);
-  std::size_t i = PremierNonAscii(lu), o = i;
-  char32_t c = 0;
-  while (i < taille) {
-    // Never ahead of the reading: one byte for a sequence of two or more.
-    i += DecodeUtf8(lu, i, c);
-    texte[o++] = OctetPour(c);
-    const std::size_t ascii = PremierNonAscii(lu.substr(i));
-    std::memmove(texte + o, texte + i, ascii);
-    o += ascii;
-    i += ascii;
+bool Utf8EnWindows1252(std::string_view texte, char* sortie, std::size_t& longueur) {
+  const auto* const debut = reinterpret_cast<const unsigned char*>(texte.data());
+  const auto* const fin = debut + texte.size();
+  char* o = sortie;
+  for (const unsigned char* p = debut; p < fin;) {
+    const unsigned char premier = *p;
+    if (premier < 0x80) {
+      *o++ = static_cast<char>(premier);
+      ++p;
+    } else if (premier >= 0xC2 && premier <= 0xDF && fin - p >= 2 && (p[1] & 0xC0) == 0x80) {
+      // Two bytes, the form of every accented letter.
+      *o++ = OctetPour(static_cast<char32_t>(((premier & 0x1Fu) << 6) | (p[1] & 0x3Fu)));
+      p += 2;
+    } else {
+      char32_t c = 0;
+      const std::size_t n = DecodeUtf8(texte, static_cast<std::size_t>(p - debut), c);
+      if (n == 0) return false;
+      *o++ = OctetPour(c);
+      p += n;
+    }
   }
-  return o;
+  longueur = static_cast<std::size_t>(o - sortie);
+  return true;
 }
 
 void LigneEnWindows1252(std::string& ligne) {
-  if (PremierNonAscii(ligne) == ligne.size() || !EstUtf8(ligne)) return;
-  ligne.resize(Utf8EnWindows1252SurPlace(ligne.data(), ligne.size()));
+  if (PremierNonAscii(ligne) == ligne.size() || !EstUtf8(ligne)) return;  // nothing to change
+  std::size_t longueur = ligne.size();
+  Utf8EnWindows1252(ligne, ligne.data(), longueur);
+  ligne.resize(longueur);
 }
 
 }  // namespace obitrans

@@ -24,10 +24,12 @@ std::string Utf8VersWindows1252(std::string_view utf8);
 // above U+10FFFF and cut sequences make a line not UTF-8.
 void LigneEnWindows1252(std::string& ligne);
 
-// The same door in two steps, for bytes that stay where they are read: whether
-// `texte` is valid UTF-8 (pure ASCII is), and the conversion of valid UTF-8 in
-// place, which returns the new length (never more than the old).
+// The same door in pieces. Whether `texte` is valid UTF-8 (pure ASCII is).
 bool EstUtf8(std::string_view texte);
-std::size_t Utf8EnWindows1252SurPlace(char* texte, std::size_t taille);
+// The conversion of `texte` into `sortie`, which has room for texte.size()
+// bytes: false at the first sequence that is not valid UTF-8, `longueur`
+// unchanged; else true and the length written, never more than the text's.
+// `sortie` may be `texte` itself when EstUtf8 has said yes.
+bool Utf8EnWindows1252(std::string_view texte, char* sortie, std::size_t& longueur);
 
 }  // namespace obitrans
