@@ -34,7 +34,7 @@ bool LecteurTexte::Ouvre(const fs::path& chemin) {
   fichier_.reset(OuvreFichierLecture(chemin));
   if (!fichier_) return false;
   nom_ = CheminUtf8(chemin.filename());
-  if (!tampon_) tampon_.reset(new char[kTailleTampon]);  // not cleared: only bytes read are looked at
+  if (tampon_.Taille() == 0) tampon_ = ZoneMemoire(kTailleTampon);
   debut_ = fin_ = 0;
   termine_ = false;
   auDebut_ = true;
@@ -46,7 +46,7 @@ void LecteurTexte::Ferme() { fichier_.reset(); }
 bool LecteurTexte::Remplit() {
   if (termine_) return false;
   errno = 0;
-  const std::size_t lus = std::fread(tampon_.get(), 1, kTailleTampon, fichier_.get());
+  const std::size_t lus = std::fread(tampon_.Donnees(), 1, kTailleTampon, fichier_.get());
   if (lus == 0) {
     if (std::ferror(fichier_.get()))
       throw ErreurFichier("Lecture impossible du fichier « " + nom_ + " » : " + Cause());
@@ -57,7 +57,7 @@ bool LecteurTexte::Remplit() {
   fin_ = lus;
   // The first block holds the whole mark when the file has one: a short read
   // only happens at the end of the file.
-  if (auDebut_ && std::string_view(tampon_.get(), lus).starts_with(kMarqueOrdre)) debut_ = kMarqueOrdre.size();
+  if (auDebut_ && std::string_view(tampon_.Donnees(), lus).starts_with(kMarqueOrdre)) debut_ = kMarqueOrdre.size();
   auDebut_ = false;
   return true;
 }
@@ -82,8 +82,8 @@ bool LecteurTexte::LitLigneBrute(std::string& ligne) {
   bool entamee = false;  // a byte of this line has been consumed
   for (;;) {
     if (debut_ == fin_ && !Remplit()) return entamee;
-    const char* debut = tampon_.get() + debut_;
-    const char* fin = tampon_.get() + fin_;
+    const char* debut = tampon_.Donnees() + debut_;
+    const char* fin = tampon_.Donnees() + fin_;
     const char* lf = static_cast<const char*>(std::memchr(debut, '\n', fin - debut));
     const char* bout = lf ? lf : fin;
     if (const void* sub = std::memchr(debut, kFinFichier, bout - debut)) {
@@ -95,7 +95,7 @@ bool LecteurTexte::LitLigneBrute(std::string& ligne) {
     }
     AjouteSansCR(ligne, debut, bout);
     if (lf) {
-      debut_ = lf + 1 - tampon_.get();
+      debut_ = lf + 1 - tampon_.Donnees();
       return true;
     }
     entamee = entamee || bout > debut;
@@ -107,8 +107,8 @@ std::int64_t LecteurTexte::CompteLignes() {
   std::int64_t lignes = 0;
   bool entamee = false;
   while (debut_ < fin_ || Remplit()) {
-    const char* debut = tampon_.get() + debut_;
-    const char* fin = tampon_.get() + fin_;
+    const char* debut = tampon_.Donnees() + debut_;
+    const char* fin = tampon_.Donnees() + fin_;
     if (const void* sub = std::memchr(debut, kFinFichier, fin - debut)) {
       fin = static_cast<const char*>(sub);
       termine_ = true;
@@ -143,7 +143,7 @@ std::size_t LecteurTexte::LitBrut(char* destination, std::size_t taille) {
   std::size_t lus;
   if (debut_ < fin_) {
     lus = std::min(taille, fin_ - debut_);
-    std::memcpy(destination, tampon_.get() + debut_, lus);
+    std::memcpy(destination, tampon_.Donnees() + debut_, lus);
     debut_ += lus;
   } else {
     if (termine_) return 0;
@@ -210,7 +210,8 @@ void EcrivainTexte::EcritLigne(std::string_view ligne) {
 }
 
 void EcrivainTexte::EcritLignes(std::string_view lignes) {
-  if (tampon_.size() + lignes.size() < kTailleTampon) {
+  // Gathered only while small: a block's lines go out as they are.
+  if (lignes.size() < kTailleTampon / 8 && tampon_.size() + lignes.size() < kTailleTampon) {
     tampon_.append(lignes);
     return;
   }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "acces_fichiers.h"
+#include "memoire.h"
 
 namespace obitrans {
 
@@ -51,7 +52,7 @@ class LecteurTexte {
 
   FichierC fichier_;
   std::string nom_;        // for messages
-  std::unique_ptr<char[]> tampon_;
+  ZoneMemoire tampon_;
   std::size_t debut_ = 0, fin_ = 0;
   bool termine_ = false;  // end of file or 0x1A reached: nothing more to read
   bool auDebut_ = true;   // the next block read is the file's first

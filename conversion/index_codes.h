@@ -8,7 +8,8 @@
 #include <bit>
 #include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "memoire.h"
 
 namespace obitrans {
 
@@ -41,9 +42,9 @@ class IndexCodes {
   // of an entry already recorded.
   template <typename CodeDe>
   void Ajoute(std::string_view code, std::uint32_t position, bool remplace, CodeDe codeDe) {
-    if (PlusQueRempli(occupees_ + 1)) Replace(cases_.empty() ? 64 : cases_.size() * 2);
+    if (PlusQueRempli(occupees_ + 1)) Replace(Taille() == 0 ? 64 : Taille() * 2);
     const std::uint64_t cle = Cle(code);
-    Case& c = cases_[Sonde(code, cle, codeDe)];
+    Case& c = Cases()[Sonde(code, cle, codeDe)];
     if (c.cle == 0) {
       ++occupees_;
       c = {cle, position};
@@ -55,8 +56,9 @@ class IndexCodes {
   // The position recorded for `code` (whose key is `cle`), or kAbsent.
   template <typename CodeDe>
   std::uint32_t Cherche(std::string_view code, std::uint64_t cle, CodeDe codeDe) const {
-    if (cases_.empty()) return kAbsent;
-    return cases_[Sonde(code, cle, codeDe)].position;
+    if (Taille() == 0) return kAbsent;
+    const Case& c = Cases()[Sonde(code, cle, codeDe)];
+    return c.cle == 0 ? kAbsent : c.position;
   }
   template <typename CodeDe>
   std::uint32_t Cherche(std::string_view code, CodeDe codeDe) const {
@@ -66,14 +68,14 @@ class IndexCodes {
   // Asks the processor to fetch the slot of `cle` ahead of its lookup.
   void Anticipe(std::uint64_t cle) const {
 #if defined(__GNUC__)
-    if (!cases_.empty()) __builtin_prefetch(&cases_[Depart(cle)]);
+    if (Taille() > 0) __builtin_prefetch(&Cases()[Depart(cle)]);
 #endif
   }
 
  private:
   struct Case {
-    std::uint64_t cle = 0;  // 0: an empty slot
-    std::uint32_t position = kAbsent;
+    std::uint64_t cle;  // 0: an empty slot
+    std::uint32_t position;
   };
 
   std::size_t Depart(std::uint64_t cle) const {
@@ -83,32 +85,37 @@ class IndexCodes {
   // The slot holding `code`, or the empty slot where it would go.
   template <typename CodeDe>
   std::size_t Sonde(std::string_view code, std::uint64_t cle, CodeDe codeDe) const {
-    const std::size_t masque = cases_.size() - 1;
+    const std::size_t masque = Taille() - 1;
     for (std::size_t i = Depart(cle);; i = (i + 1) & masque) {
-      const Case& c = cases_[i];
+      const Case& c = Cases()[i];
       if (c.cle == 0 || (c.cle == cle && (code.size() <= 7 || codeDe(c.position) == code))) return i;
     }
   }
 
   // The array is a power of two, at most three quarters full: with four
   // slots to a cache line, a lookup rarely reads a second line.
-  bool PlusQueRempli(std::size_t occupees) const { return occupees * 4 > cases_.size() * 3; }
+  bool PlusQueRempli(std::size_t occupees) const { return occupees * 4 > Taille() * 3; }
 
-  // A new array of `taille` slots, every code re-placed in it.
+  // A new array of `taille` slots (a zero key is an empty slot), every code
+  // re-placed in it.
   void Replace(std::size_t taille) {
-    std::vector<Case> anciennes(taille);
-    anciennes.swap(cases_);
-    decalage_ = 64 - std::countr_zero(cases_.size());
-    const std::size_t masque = cases_.size() - 1;
-    for (const Case& c : anciennes) {
-      if (c.cle == 0) continue;
-      std::size_t i = Depart(c.cle);
-      while (cases_[i].cle != 0) i = (i + 1) & masque;
-      cases_[i] = c;
+    const ZoneMemoire anciennes(std::move(zone_));
+    const auto* const ancien = reinterpret_cast<const Case*>(anciennes.Donnees());
+    zone_ = ZoneMemoire(taille * sizeof(Case));
+    decalage_ = 64 - std::countr_zero(taille);
+    Case* const cases = Cases();
+    for (std::size_t k = 0; k < anciennes.Taille() / sizeof(Case); ++k) {
+      if (ancien[k].cle == 0) continue;
+      std::size_t i = Depart(ancien[k].cle);
+      while (cases[i].cle != 0) i = (i + 1) & (taille - 1);
+      cases[i] = ancien[k];
     }
   }
 
-  std::vector<Case> cases_;
+  Case* Cases() const { return reinterpret_cast<Case*>(zone_.Donnees()); }
+  std::size_t Taille() const { return zone_.Taille() / sizeof(Case); }
+
+  ZoneMemoire zone_;  // the slots
   std::size_t occupees_ = 0;
   int decalage_ = 64;
 };

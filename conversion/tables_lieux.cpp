@@ -60,21 +60,23 @@ TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::stri
 void TableCommunes::Prevoit(std::size_t octets) {
   // A commune line of the published table is some 33 bytes; its entry here
   // holds it, a second copy of its name and department, and the lengths.
-  octets_.reserve(octets * 3 + kEnTete);
+  octets_.Reserve(octets * 3 + kEnTete);
   index_.Reserve(octets / 32);
 }
 
 void TableCommunes::Ajoute(const Commune& commune) {
-  const std::size_t position = octets_.size();
+  const std::size_t position = octets_.Taille();
   const std::uint32_t longueurs[4] = {
       static_cast<std::uint32_t>(commune.code.size()), static_cast<std::uint32_t>(commune.nom.size()),
       static_cast<std::uint32_t>(commune.dept.size()), static_cast<std::uint32_t>(commune.libelle.size())};
-  octets_.append(reinterpret_cast<const char*>(longueurs), sizeof longueurs);
-  octets_.append(commune.code).append(";").append(commune.nom).append(";").append(commune.dept);
-  octets_.append(";").append(commune.libelle).append(";D;");
-  octets_.append(commune.nom).append(" (").append(commune.dept).append(")");
+  for (const std::string_view texte :
+       {std::string_view(reinterpret_cast<const char*>(longueurs), sizeof longueurs), commune.code,
+        std::string_view(";"), commune.nom, std::string_view(";"), commune.dept, std::string_view(";"),
+        commune.libelle, std::string_view(";D;"), commune.nom, std::string_view(" ("), commune.dept,
+        std::string_view(")")})
+    octets_.Ajoute(texte);
   // Positions are 32 bits: far more than any table of communes needs.
-  if (octets_.size() > IndexCodes::kAbsent) throw ErreurFichier("Le fichier « dico_communes.csv » est trop grand");
+  if (octets_.Taille() > IndexCodes::kAbsent) throw ErreurFichier("Le fichier « dico_communes.csv » est trop grand");
   ++nombre_;
   index_.Ajoute(commune.code, static_cast<std::uint32_t>(position), true,
                 [this](std::uint32_t p) { return CommuneEn(p).code; });
@@ -93,15 +95,15 @@ std::uint32_t TableCommunes::Position(std::string_view code, std::uint64_t cle) 
 void TableCommunes::AnticipePosition(std::uint32_t position) const {
 #if defined(__GNUC__)
   // The lengths and the start of the texts, and the line after them.
-  __builtin_prefetch(octets_.data() + position);
-  __builtin_prefetch(octets_.data() + position + 64);
+  __builtin_prefetch(octets_.Vue().data() + position);
+  __builtin_prefetch(octets_.Vue().data() + position + 64);
 #else
   (void)position;
 #endif
 }
 
 Commune TableCommunes::CommuneEn(std::uint32_t position) const {
-  const char* octets = octets_.data() + position;
+  const char* octets = octets_.Vue().data() + position;
   const std::uint32_t code = LitLongueur(octets, 0), nom = LitLongueur(octets, 1), dept = LitLongueur(octets, 2),
                       libelle = LitLongueur(octets, 3);
   const char* texte = octets + kEnTete;

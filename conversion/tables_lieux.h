@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "index_codes.h"
+#include "tampon_octets.h"
 
 namespace obitrans {
 
@@ -57,7 +58,7 @@ class TableCommunes {
   Commune CommuneEn(std::uint32_t position) const;
 
   // Each commune: four lengths (code, nom, dept, libelle), then the two texts of Lieu.
-  std::string octets_;
+  TamponOctets octets_;
   std::size_t nombre_ = 0;
   IndexCodes index_;
 };

@@ -6,29 +6,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "memoire.h"
 
 namespace obitrans {
 
 class TamponOctets {
  public:
   // The buffer holding at least `total` bytes, the first Taille() kept.
-  // Its bytes are not cleared: whatever is read from them was written first.
   char* Reserve(std::size_t total) {
-    if (total > capacite_) {
-      const std::size_t capacite = std::max(total, capacite_ * 2);
-      std::unique_ptr<char[]> octets(new char[capacite]);
-      if (taille_ > 0) std::memcpy(octets.get(), octets_.get(), taille_);
+    if (total > octets_.Taille()) {
+      ZoneMemoire octets(std::max(total, octets_.Taille() * 2));
+      if (taille_ > 0) std::memcpy(octets.Donnees(), octets_.Donnees(), taille_);
       octets_ = std::move(octets);
-      capacite_ = capacite;
     }
-    return octets_.get();
+    return octets_.Donnees();
   }
   // Room for `n` more bytes; write them from the pointer, then Avance.
   char* Place(std::size_t n) { return Reserve(taille_ + n) + taille_; }
-  void Avance(const char* fin) { taille_ = static_cast<std::size_t>(fin - octets_.get()); }
+  void Avance(const char* fin) { taille_ = static_cast<std::size_t>(fin - octets_.Donnees()); }
   void Ajoute(std::string_view texte) {
     if (texte.empty()) return;
     std::memcpy(Place(texte.size()), texte.data(), texte.size());
@@ -37,12 +35,12 @@ class TamponOctets {
   void FixeTaille(std::size_t taille) { taille_ = taille; }
   void Vide() { taille_ = 0; }
   std::size_t Taille() const { return taille_; }
-  char* Donnees() { return octets_.get(); }
-  std::string_view Vue() const { return std::string_view(octets_.get(), taille_); }
+  char* Donnees() { return octets_.Donnees(); }
+  std::string_view Vue() const { return std::string_view(octets_.Donnees(), taille_); }
 
  private:
-  std::unique_ptr<char[]> octets_;
-  std::size_t capacite_ = 0, taille_ = 0;
+  ZoneMemoire octets_;
+  std::size_t taille_ = 0;
 };
 
 // Copies a short text and moves `o` past it. Fixed-size moves, overlapping

@@ -19,7 +19,7 @@ namespace obitrans {
 
 namespace {
 
-constexpr std::size_t kTailleBlocs = 1 << 19;
+constexpr std::size_t kTailleBlocs = 1 << 17;
 // More threads than this gain nothing: the disk and the writing thread set the pace.
 constexpr int kFilsMax = 8;
 
