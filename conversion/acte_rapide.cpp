@@ -54,7 +54,7 @@ void TrouveLieux(const ReglesActes& regles, LieuxRapides& lieux) {
 }
 
 bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long long numero,
-                     const ReglesActes& regles, BrouillonActe& brouillon, TamponOctets& sortie, ActeRapide& acte) {
+                     const ReglesActes& regles, TamponOctets& sortie, ActeRapide& acte) {
   const std::string_view dateNaissance = champs[3], dateDeces = champs[7];
   if (dateNaissance.size() < 8 || dateDeces.size() < 8 || lieux.deces == IndexCodes::kAbsent) return false;
   const TableCommunes& communes = regles.tables.communes;
@@ -67,21 +67,13 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long l
                (naissanceTrouvee ? naissance.dept : std::string_view("00")) == regles.departement;
   if (!acte.ecrit) return true;
 
-  ConvertitNomPrenoms(champs[1], brouillon.nom, brouillon.prenoms);
-  std::string_view lieuNaissance = kInconnue;
-  if (naissanceTrouvee && CompareOctets(naissance.dept, "980") > 0) {
-    ConvertitNomLieu(champs[5], brouillon.commune);
-    ConvertitNomLieu(champs[6], brouillon.pays);
-    brouillon.commune.append(" (").append(brouillon.pays).append(")");
-    lieuNaissance = brouillon.commune;
-  } else if (naissanceTrouvee) {
-    lieuNaissance = naissance.texteNaissance;
-  }
+  const bool etranger = naissanceTrouvee && naissance.etranger;
+  const std::string_view lieuNaissance = !naissanceTrouvee ? kInconnue : naissance.texteNaissance;
   const std::string_view texteDeces = deces.texteDeces;
   const std::size_t longueur = kDebut.size() + texteDeces.size() + 10 + kActe.size() + regles.nomOrigine.size() +
-                               kNumeroActe.size() + champs[9].size() + 1 + brouillon.nom.size() + 1 +
-                               brouillon.prenoms.size() + 1 + lieuNaissance.size() + 1 + 10 + 2 + kVides.size() +
-                               20 + 3;
+                               kNumeroActe.size() + champs[9].size() + 1 + champs[1].size() + 2 +
+                               (etranger ? champs[5].size() + champs[6].size() + 3 : lieuNaissance.size()) + 1 +
+                               10 + 2 + kVides.size() + 20 + 3;
   char* o = sortie.Place(longueur);
   Copie(o, kDebut);
   Copie(o, texteDeces);
@@ -91,11 +83,17 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long l
   Copie(o, kNumeroActe);
   Copie(o, champs[9]);
   *o++ = ';';
-  Copie(o, brouillon.nom);
+  o = EcritNomPrenoms(champs[1], o);
   *o++ = ';';
-  Copie(o, brouillon.prenoms);
-  *o++ = ';';
-  Copie(o, lieuNaissance);
+  if (etranger) {
+    // Born abroad: the commune and the country as the record gives them.
+    o = EcritNomLieu(champs[5], o);
+    Copie(o, " (");
+    o = EcritNomLieu(champs[6], o);
+    *o++ = ')';
+  } else {
+    Copie(o, lieuNaissance);
+  }
   *o++ = ';';
   CopieDate(o, dateNaissance);
   *o++ = ';';

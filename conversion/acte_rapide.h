@@ -37,11 +37,6 @@ void PrepareLieux(const ChampsActe& champs, const ReglesActes& regles, LieuxRapi
 // Their places in the communes table; the communes are fetched ahead.
 void TrouveLieux(const ReglesActes& regles, LieuxRapides& lieux);
 
-// Scratch space of one thread, reused from record to record.
-struct BrouillonActe {
-  std::string nom, prenoms, commune, pays;
-};
-
 struct ActeRapide {
   bool ecrit = false;          // the filter let it through
   std::string_view codeDeces;  // the final death code, into the communes table
@@ -52,6 +47,6 @@ struct ActeRapide {
 // appended, for a record that adds an error line (a date too short, a death
 // place not found): the exact path takes it.
 bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long long numero,
-                     const ReglesActes& regles, BrouillonActe& brouillon, TamponOctets& sortie, ActeRapide& acte);
+                     const ReglesActes& regles, TamponOctets& sortie, ActeRapide& acte);
 
 }  // namespace obitrans

@@ -29,7 +29,7 @@ void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t n
 void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, std::int64_t numero, BlocActes& bloc) {
   BlocActes::Acte acte;
   ActeRapide rapide;
-  if (EcritActeRapide(enCours.champs, enCours.lieux, numero, regles_, brouillon_, bloc.sortie, rapide)) {
+  if (EcritActeRapide(enCours.champs, enCours.lieux, numero, regles_, bloc.sortie, rapide)) {
     acte.ecrit = rapide.ecrit;
     bloc.codes.append(rapide.codeDeces);
   } else {

@@ -70,7 +70,6 @@ class ConvertisseurBlocs {
   FormeFichier forme_;
   const ReglesActes& regles_;
   std::array<EnCours, kLot> lot_;
-  BrouillonActe brouillon_;
   std::string ligneImport_;
   ActeConverti acte_;
   ListeErreurs erreurs_;

@@ -1,5 +1,7 @@
 #include "personne.h"
 
+#include <cstring>
+
 #include "octets.h"
 
 namespace obitrans {
@@ -8,12 +10,12 @@ namespace {
 // The word scan of InitialesMajuscules, reading each byte through `lit` so
 // that lower-casing (and hyphens for given names) costs no extra copy: both
 // leave spaces, line ends and quotes where they are.
+// Writes at `debutSortie`, which has room for the text (words and single
+// spaces never outgrow it), and returns the end of what it wrote.
 template <typename Lecture>
-void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
+char* Capitalise(std::string_view texte, char* const debutSortie, Lecture lit) {
   texte = AvantNul(texte);
   const std::size_t n = texte.size();
-  sortie.resize(n);  // words and single spaces never outgrow the text
-  char* const debutSortie = sortie.data();
   char* o = debutSortie;
   std::size_t pos = 0;
   while (pos < n) {
@@ -37,8 +39,28 @@ void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
     }
     ++pos;  // past the byte that ended the word
   }
-  sortie.resize(static_cast<std::size_t>(o - debutSortie));
+  return o;
 }
+
+template <typename Lecture>
+void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
+  sortie.resize(texte.size());
+  sortie.resize(static_cast<std::size_t>(Capitalise(texte, sortie.data(), lit) - sortie.data()));
+}
+
+// Field 1 split: the surname, and the raw given names.
+struct NomPrenoms {
+  std::string_view nom, prenoms;
+};
+NomPrenoms SepareNomPrenoms(std::string_view champ) {
+  const std::size_t etoile = Position(champ, '*');
+  // From after the "*" up to, not including, the field's last byte.
+  const std::size_t fin = champ.empty() ? 0 : champ.size() - 1;
+  return {champ.substr(0, etoile == 0 ? 0 : etoile - 1),
+          etoile < fin ? champ.substr(etoile, fin - etoile) : std::string_view()};
+}
+
+char MinusculeSansTiret(char c) { return c == '-' ? ' ' : Minuscule(c); }
 
 }  // namespace
 
@@ -57,14 +79,20 @@ bool ConvertitDate(std::string_view brut, std::string& sortie) {
 }
 
 void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& prenoms) {
-  const std::size_t etoile = Position(champ, '*');
-  nom.assign(champ.substr(0, etoile == 0 ? 0 : etoile - 1));
-  // From after the "*" up to, not including, the field's last byte.
-  const std::size_t debut = etoile;
-  const std::size_t fin = champ.empty() ? 0 : champ.size() - 1;
-  const std::string_view brut = debut < fin ? champ.substr(debut, fin - debut) : std::string_view();
-  Capitalise(brut, prenoms, [](char c) { return c == '-' ? ' ' : Minuscule(c); });
+  const NomPrenoms separes = SepareNomPrenoms(champ);
+  nom.assign(separes.nom);
+  Capitalise(separes.prenoms, prenoms, MinusculeSansTiret);
 }
+
+char* EcritNomPrenoms(std::string_view champ, char* sortie) {
+  const NomPrenoms separes = SepareNomPrenoms(champ);
+  std::memcpy(sortie, separes.nom.data(), separes.nom.size());
+  sortie += separes.nom.size();
+  *sortie++ = ';';
+  return Capitalise(separes.prenoms, sortie, MinusculeSansTiret);
+}
+
+char* EcritNomLieu(std::string_view champ, char* sortie) { return Capitalise(champ, sortie, Minuscule); }
 
 std::string_view LettreSexe(std::string_view champ) { return champ == "1" ? "M" : "F"; }
 

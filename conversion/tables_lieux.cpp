@@ -12,8 +12,8 @@ namespace obitrans {
 
 namespace {
 
-// The lengths ahead of each commune's texts.
-constexpr std::size_t kEnTete = 4 * sizeof(std::uint32_t);
+// The lengths and the flag ahead of each commune's texts.
+constexpr std::size_t kEnTete = 5 * sizeof(std::uint32_t);
 
 std::uint32_t LitLongueur(const char* octets, std::size_t k) {
   std::uint32_t longueur;
@@ -66,9 +66,10 @@ void TableCommunes::Prevoit(std::size_t octets) {
 
 void TableCommunes::Ajoute(const Commune& commune) {
   const std::size_t position = octets_.Taille();
-  const std::uint32_t longueurs[4] = {
+  const std::uint32_t longueurs[5] = {
       static_cast<std::uint32_t>(commune.code.size()), static_cast<std::uint32_t>(commune.nom.size()),
-      static_cast<std::uint32_t>(commune.dept.size()), static_cast<std::uint32_t>(commune.libelle.size())};
+      static_cast<std::uint32_t>(commune.dept.size()), static_cast<std::uint32_t>(commune.libelle.size()),
+      CompareOctets(commune.dept, "980") > 0 ? 1u : 0u};
   for (const std::string_view texte :
        {std::string_view(reinterpret_cast<const char*>(longueurs), sizeof longueurs), commune.code,
         std::string_view(";"), commune.nom, std::string_view(";"), commune.dept, std::string_view(";"),
@@ -118,7 +119,8 @@ TableCommunes::Lieu TableCommunes::LieuEn(std::uint32_t position) const {
                                     commune.libelle.size() + 6;
   const char* deces = commune.code.data();
   const std::string_view naissance(deces + longueurDeces, commune.nom.size() + commune.dept.size() + 3);
-  return {std::string_view(deces, longueurDeces), naissance, naissance.substr(commune.nom.size() + 2, commune.dept.size())};
+  return {std::string_view(deces, longueurDeces), naissance, naissance.substr(commune.nom.size() + 2, commune.dept.size()),
+          LitLongueur(commune.code.data() - kEnTete, 4) != 0};
 }
 
 void TableCorrespondances::Ajoute(Correspondance paire) {

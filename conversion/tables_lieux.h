@@ -36,6 +36,7 @@ class TableCommunes {
     std::string_view texteDeces;      // "code;nom;dept;libelle;D;"
     std::string_view texteNaissance;  // "nom (dept)"
     std::string_view dept;
+    bool etranger;  // the department sorts after "980": a birth abroad
   };
 
   // Room for the communes of a file of `octets` bytes, so that loading it
@@ -57,7 +58,8 @@ class TableCommunes {
  private:
   Commune CommuneEn(std::uint32_t position) const;
 
-  // Each commune: four lengths (code, nom, dept, libelle), then the two texts of Lieu.
+  // Each commune: four lengths (code, nom, dept, libelle) and whether it is
+  // abroad, then the two texts of Lieu.
   TamponOctets octets_;
   std::size_t nombre_ = 0;
   IndexCodes index_;
