@@ -19,70 +19,64 @@ namespace {
 
 constexpr std::size_t kMots = kLongueurCourante / 64;
 
-// One bit a byte of 64 bytes of the line.
+// One bit a byte of 64 bytes of the line: its quotes and its ";".
 struct Mot {
-  std::uint64_t guillemets = 0, pointsVirgules = 0, autres = 0;  // autres: CR and NUL
-  std::uint64_t hauts = 0;                                      // bytes from 0x80 up
+  std::uint64_t guillemets = 0, pointsVirgules = 0;
 };
 
-// The masks of the 64 bytes at `octets`.
-Mot Masque(const char* octets) {
-  Mot m;
+// The bits of the line's first `fin` bytes, and whether those bytes hold a
+// CR or a NUL, or a byte from 0x80 up.
+struct Masques {
+  std::array<Mot, kMots> mots;
+  std::size_t nombre = 0;  // words in use
+  bool interdits = false, hauts = false;
+};
+
+// Reads whole words of 64 bytes: up to 63 bytes past `fin`, which the
+// caller keeps readable; bits past `fin` are dropped.
+Masques MasqueLigne(const char* ligne, std::size_t fin) {
+  Masques m;
+  m.nombre = (fin + 63) / 64;
 #ifdef OBITRANS_SSE2
   const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
                 nul = _mm_setzero_si128();
-  for (int k = 0; k < 64; k += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets + k));
-    const auto bits = [k](__m128i octets16) {
-      return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(octets16))} << k;
-    };
-    m.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
-    m.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
-    m.autres |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
-    m.hauts |= bits(v);
+  __m128i interdits = _mm_setzero_si128(), hauts = _mm_setzero_si128();
+  for (std::size_t k = 0; k < fin; k += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ligne + k));
+    if (k + 16 > fin) {
+      // Past the end, every byte counts as a plain letter.
+      const __m128i dedans = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                            _mm_set1_epi8(static_cast<char>(fin - k)));
+      v = _mm_or_si128(_mm_and_si128(dedans, v), _mm_andnot_si128(dedans, _mm_set1_epi8('a')));
+    }
+    Mot& mot = m.mots[k / 64];
+    mot.guillemets |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, guillemet)))} << (k % 64);
+    mot.pointsVirgules |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pointVirgule)))}
+                          << (k % 64);
+    interdits = _mm_or_si128(interdits, _mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
+    hauts = _mm_or_si128(hauts, v);
   }
+  m.interdits = _mm_movemask_epi8(interdits) != 0;
+  m.hauts = _mm_movemask_epi8(hauts) != 0;
 #else
-  for (int k = 0; k < 64; ++k) {
-    const std::uint64_t bit = std::uint64_t{1} << k;
-    const char c = octets[k];
-    if (c == '"') m.guillemets |= bit;
-    if (c == ';') m.pointsVirgules |= bit;
-    if (c == '\r' || c == '\0') m.autres |= bit;
-    if (static_cast<unsigned char>(c) >= 0x80) m.hauts |= bit;
+  for (std::size_t k = 0; k < fin; ++k) {
+    const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+    const char c = ligne[k];
+    if (c == '"') m.mots[k / 64].guillemets |= bit;
+    if (c == ';') m.mots[k / 64].pointsVirgules |= bit;
+    m.interdits = m.interdits || c == '\r' || c == '\0';
+    m.hauts = m.hauts || static_cast<unsigned char>(c) >= 0x80;
   }
 #endif
   return m;
 }
 
-// The masks of the line's first `fin` bytes, word by word.
-struct Masques {
-  std::array<Mot, kMots> mots;
-  std::size_t nombre;  // words in use
-};
-
-void MasqueLigne(const char* ligne, std::size_t fin, Masques& m) {
-  m.nombre = (fin + 63) / 64;
-  for (std::size_t w = 0; w < m.nombre; ++w) {
-    if (64 * w + 64 <= fin) {
-      m.mots[w] = Masque(ligne + 64 * w);
-      continue;
-    }
-    // The last bytes, padded: never a read past the line; the padding's NULs are not the line's.
-    alignas(16) char dernier[64] = {};
-    const std::size_t reste = fin - 64 * w;
-    std::memcpy(dernier, ligne + 64 * w, reste);
-    m.mots[w] = Masque(dernier);
-    m.mots[w].autres &= (std::uint64_t{1} << reste) - 1;
-  }
-}
-
 // The quotes of the common shape in bits: at the first and last bytes and on
 // each side of every ";", eighteen distinct places, so that no field lacks
-// its quotes or holds one; and no CR or NUL. The count of ";" is the caller's.
+// its quotes or holds one. The count of ";" is the caller's.
 bool FormeCourante(const Masques& m, std::size_t fin) {
   for (std::size_t w = 0; w < m.nombre; ++w) {
     const Mot& mot = m.mots[w];
-    if (mot.autres != 0) return false;
     const std::uint64_t avant = (mot.pointsVirgules >> 1) | (w + 1 < m.nombre ? m.mots[w + 1].pointsVirgules << 63 : 0);
     const std::uint64_t apres = (mot.pointsVirgules << 1) | (w > 0 ? m.mots[w - 1].pointsVirgules >> 63 : 0);
     std::uint64_t bords = w == 0 ? 1 : 0;
@@ -93,20 +87,10 @@ bool FormeCourante(const Masques& m, std::size_t fin) {
   return true;
 }
 
-}  // namespace
-
-bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, ChampsActe& champs) {
-  if (taille > kLongueurCourante) return false;
-  const std::size_t fin = taille > 0 && ligne[taille - 1] == '\r' ? taille - 1 : taille;
-  if (fin < 2) return false;
-  Masques m;
-  MasqueLigne(ligne, fin, m);
-  if (!FormeCourante(m, fin)) return false;
-
+// The nine fields between the quotes; false unless there are eight ";".
+bool Decoupe(const Masques& m, const char* ligne, std::size_t fin, ChampsActe& champs) {
   std::size_t debut = 1, k = 0;
-  bool hauts = false;
   for (std::size_t w = 0; w < m.nombre; ++w) {
-    hauts = hauts || m.mots[w].hauts != 0;
     for (std::uint64_t s = m.mots[w].pointsVirgules; s != 0; s &= s - 1) {
       if (k == 8) return false;
       const std::size_t separateur = 64 * w + static_cast<std::size_t>(std::countr_zero(s));
@@ -114,31 +98,49 @@ bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, Cham
       debut = separateur + 2;
     }
   }
-  if (k != 8) return false;
   champs.champ[8] = std::string_view(ligne + debut, fin - 1 - debut);
-  if (!hauts) return true;
+  return k == 8;
+}
+
+// Whether a field holds only ASCII, eight bytes at a time: a field is
+// followed by at least eight readable bytes of its line or the margin.
+bool Ascii(std::string_view champ) {
+  std::uint64_t ou = 0, mot;
+  std::size_t k = 0;
+  for (; k + 8 <= champ.size(); k += 8) {
+    std::memcpy(&mot, champ.data() + k, 8);
+    ou |= mot;
+  }
+  if (k < champ.size()) {
+    std::memcpy(&mot, champ.data() + k, 8);
+    const std::size_t reste = champ.size() - k;
+    if constexpr (std::endian::native == std::endian::little) mot &= ~std::uint64_t{0} >> (64 - 8 * reste);
+    else mot &= ~std::uint64_t{0} << (64 - 8 * reste);
+    ou |= mot;
+  }
+  return (ou & 0x8080808080808080u) == 0;
+}
+
+}  // namespace
+
+bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, ChampsActe& champs) {
+  if (taille > kLongueurCourante) return false;
+  const std::size_t fin = taille > 0 && ligne[taille - 1] == '\r' ? taille - 1 : taille;
+  if (fin < 2) return false;
+  const Masques m = MasqueLigne(ligne, fin);
+  if (m.interdits || !FormeCourante(m, fin) || !Decoupe(m, ligne, fin, champs)) return false;
+  if (!m.hauts) return true;
 
   // A line that is valid UTF-8 is so field by field: the quotes and ";"
   // between them are ASCII. Each field with a high byte is converted at its
   // own place in `converti`; one invalid sequence keeps every byte as read.
-  const auto finChamp = [&](std::size_t k) {
-    return static_cast<std::size_t>(champs.champ[k].data() - ligne) + champs.champ[k].size();
-  };
-  ChampsActe convertis = champs;
-  std::size_t champ = 0, convertiJusque = 0;
-  for (std::size_t w = 0; w < m.nombre; ++w) {
-    for (std::uint64_t h = m.mots[w].hauts; h != 0; h &= h - 1) {
-      const std::size_t haut = 64 * w + static_cast<std::size_t>(std::countr_zero(h));
-      if (haut < convertiJusque) continue;
-      while (finChamp(champ) <= haut) ++champ;
-      const auto position = static_cast<std::size_t>(champs.champ[champ].data() - ligne);
-      std::size_t longueur = 0;
-      if (!Utf8EnWindows1252(champs.champ[champ], converti + position, longueur)) return true;
-      convertis.champ[champ] = std::string_view(converti + position, longueur);
-      convertiJusque = finChamp(champ);
-    }
+  for (std::string_view& champ : champs.champ) {
+    if (Ascii(champ)) continue;
+    const auto position = static_cast<std::size_t>(champ.data() - ligne);
+    std::size_t longueur = 0;
+    if (!Utf8EnWindows1252(champ, converti + position, longueur)) return Decoupe(m, ligne, fin, champs);
+    champ = std::string_view(converti + position, longueur);
   }
-  champs = convertis;
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "balayage_ligne.h"
 #include "octets.h"
 
 namespace obitrans {
@@ -57,6 +58,7 @@ bool LectureBlocs::Remplit(BlocActes& bloc) {
     lignes += static_cast<std::int64_t>(vides);
   }
   tampon.FixeTaille(n);
+  tampon.Reserve(n + kMargeLecture);  // the fast reading looks a little past each line
   prochain_ += lignes;
   restants_ -= lignes;
   return true;

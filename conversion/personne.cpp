@@ -11,10 +11,10 @@ namespace {
 // that lower-casing (and hyphens for given names) costs no extra copy: both
 // leave spaces, line ends and quotes where they are.
 // Writes at `debutSortie`, which has room for the text (words and single
-// spaces never outgrow it), and returns the end of what it wrote.
+// spaces never outgrow it), and returns the end of what it wrote. The text
+// holds no NUL: the callers cut it there.
 template <typename Lecture>
 char* Capitalise(std::string_view texte, char* const debutSortie, Lecture lit) {
-  texte = AvantNul(texte);
   const std::size_t n = texte.size();
   char* o = debutSortie;
   std::size_t pos = 0;
@@ -44,6 +44,7 @@ char* Capitalise(std::string_view texte, char* const debutSortie, Lecture lit) {
 
 template <typename Lecture>
 void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
+  texte = AvantNul(texte);
   sortie.resize(texte.size());
   sortie.resize(static_cast<std::size_t>(Capitalise(texte, sortie.data(), lit) - sortie.data()));
 }
@@ -52,8 +53,7 @@ void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
 struct NomPrenoms {
   std::string_view nom, prenoms;
 };
-NomPrenoms SepareNomPrenoms(std::string_view champ) {
-  const std::size_t etoile = Position(champ, '*');
+NomPrenoms SepareNomPrenoms(std::string_view champ, std::size_t etoile) {
   // From after the "*" up to, not including, the field's last byte.
   const std::size_t fin = champ.empty() ? 0 : champ.size() - 1;
   return {champ.substr(0, etoile == 0 ? 0 : etoile - 1),
@@ -79,13 +79,14 @@ bool ConvertitDate(std::string_view brut, std::string& sortie) {
 }
 
 void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& prenoms) {
-  const NomPrenoms separes = SepareNomPrenoms(champ);
+  const NomPrenoms separes = SepareNomPrenoms(champ, Position(champ, '*'));
   nom.assign(separes.nom);
   Capitalise(separes.prenoms, prenoms, MinusculeSansTiret);
 }
 
 char* EcritNomPrenoms(std::string_view champ, char* sortie) {
-  const NomPrenoms separes = SepareNomPrenoms(champ);
+  const std::size_t etoile = champ.find('*');
+  const NomPrenoms separes = SepareNomPrenoms(champ, etoile == std::string_view::npos ? 0 : etoile + 1);
   std::memcpy(sortie, separes.nom.data(), separes.nom.size());
   sortie += separes.nom.size();
   *sortie++ = ';';
