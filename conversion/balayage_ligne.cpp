@@ -41,20 +41,26 @@ Masques MasqueLigne(const char* ligne, std::size_t fin) {
   const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
                 nul = _mm_setzero_si128();
   __m128i interdits = _mm_setzero_si128(), hauts = _mm_setzero_si128();
-  for (std::size_t k = 0; k < fin; k += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ligne + k));
-    if (k + 16 > fin) {
-      // Past the end, every byte counts as a plain letter.
-      const __m128i dedans = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                            _mm_set1_epi8(static_cast<char>(fin - k)));
-      v = _mm_or_si128(_mm_and_si128(dedans, v), _mm_andnot_si128(dedans, _mm_set1_epi8('a')));
+  for (std::size_t w = 0; w < m.nombre; ++w) {
+    Mot& mot = m.mots[w];
+    for (int j = 0; j < 4; ++j) {
+      const std::size_t k = 64 * w + 16 * static_cast<std::size_t>(j);
+      if (k >= fin) break;
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ligne + k));
+      if (k + 16 > fin) {
+        // Past the end, every byte counts as a plain letter.
+        const __m128i dedans = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                              _mm_set1_epi8(static_cast<char>(fin - k)));
+        v = _mm_or_si128(_mm_and_si128(dedans, v), _mm_andnot_si128(dedans, _mm_set1_epi8('a')));
+      }
+      const auto bits = [j](__m128i egaux) {
+        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (16 * j);
+      };
+      mot.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
+      mot.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
+      interdits = _mm_or_si128(interdits, _mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
+      hauts = _mm_or_si128(hauts, v);
     }
-    Mot& mot = m.mots[k / 64];
-    mot.guillemets |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, guillemet)))} << (k % 64);
-    mot.pointsVirgules |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, pointVirgule)))}
-                          << (k % 64);
-    interdits = _mm_or_si128(interdits, _mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
-    hauts = _mm_or_si128(hauts, v);
   }
   m.interdits = _mm_movemask_epi8(interdits) != 0;
   m.hauts = _mm_movemask_epi8(hauts) != 0;

@@ -44,8 +44,9 @@ void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, std::int64_t numero,
 void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
   bloc.actes.clear();
   bloc.sortie.Vide();
-  // An import line is about twice its record line: room for them all at once.
-  bloc.sortie.Reserve(2 * bloc.octets.Taille() + 4096);
+  // An import line is about twice its record line: room for them all, the
+  // same for every block, so that it is found once and kept.
+  bloc.sortie.Reserve(2 * bloc.octets.Capacite());
   bloc.codes.clear();
   bloc.erreurs.clear();
   bloc.echec = nullptr;

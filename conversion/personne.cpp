@@ -7,14 +7,38 @@
 namespace obitrans {
 namespace {
 
+// Without quotes the words are the runs between separators: one pass, or
+// null at the first quote.
+template <typename Lecture>
+char* CapitaliseSansGuillemets(std::string_view texte, char* const debutSortie, Lecture lit) {
+  char* o = debutSortie;
+  bool debutMot = true;
+  for (const char octet : texte) {
+    const char c = lit(octet);
+    if (c == '\'' || c == '"') return nullptr;
+    if (c == ' ' || c == '\r' || c == '\n') {
+      debutMot = true;
+    } else if (debutMot) {
+      if (o != debutSortie) *o++ = ' ';
+      *o++ = Majuscule(c);
+      debutMot = false;
+    } else {
+      *o++ = c;
+    }
+  }
+  return o;
+}
+
 // The word scan of InitialesMajuscules, reading each byte through `lit` so
 // that lower-casing (and hyphens for given names) costs no extra copy: both
-// leave spaces, line ends and quotes where they are.
-// Writes at `debutSortie`, which has room for the text (words and single
-// spaces never outgrow it), and returns the end of what it wrote. The text
-// holds no NUL: the callers cut it there.
+// leave spaces, line ends and quotes where they are. Writes at
+// `debutSortie`, which has room for the text (words and single spaces never
+// outgrow it), and returns the end of what it wrote. The text holds no NUL:
+// the callers cut it there.
 template <typename Lecture>
 char* Capitalise(std::string_view texte, char* const debutSortie, Lecture lit) {
+  if (char* fin = CapitaliseSansGuillemets(texte, debutSortie, lit)) return fin;
+  // A quote holds its spaces inside its word: the scan word by word.
   const std::size_t n = texte.size();
   char* o = debutSortie;
   std::size_t pos = 0;
@@ -60,7 +84,10 @@ NomPrenoms SepareNomPrenoms(std::string_view champ, std::size_t etoile) {
           etoile < fin ? champ.substr(etoile, fin - etoile) : std::string_view()};
 }
 
-char MinusculeSansTiret(char c) { return c == '-' ? ' ' : Minuscule(c); }
+// How the scan reads each byte: lambdas, not function pointers, so that
+// the reading is inlined rather than called once a byte.
+constexpr auto kMinuscule = [](char c) { return Minuscule(c); };
+constexpr auto kMinusculeSansTiret = [](char c) { return c == '-' ? ' ' : Minuscule(c); };
 
 }  // namespace
 
@@ -81,7 +108,7 @@ bool ConvertitDate(std::string_view brut, std::string& sortie) {
 void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& prenoms) {
   const NomPrenoms separes = SepareNomPrenoms(champ, Position(champ, '*'));
   nom.assign(separes.nom);
-  Capitalise(separes.prenoms, prenoms, MinusculeSansTiret);
+  Capitalise(separes.prenoms, prenoms, kMinusculeSansTiret);
 }
 
 char* EcritNomPrenoms(std::string_view champ, char* sortie) {
@@ -90,15 +117,15 @@ char* EcritNomPrenoms(std::string_view champ, char* sortie) {
   std::memcpy(sortie, separes.nom.data(), separes.nom.size());
   sortie += separes.nom.size();
   *sortie++ = ';';
-  return Capitalise(separes.prenoms, sortie, MinusculeSansTiret);
+  return Capitalise(separes.prenoms, sortie, kMinusculeSansTiret);
 }
 
-char* EcritNomLieu(std::string_view champ, char* sortie) { return Capitalise(champ, sortie, Minuscule); }
+char* EcritNomLieu(std::string_view champ, char* sortie) { return Capitalise(champ, sortie, kMinuscule); }
 
 std::string_view LettreSexe(std::string_view champ) { return champ == "1" ? "M" : "F"; }
 
 void ConvertitNomLieu(std::string_view champ, std::string& sortie) {
-  Capitalise(champ, sortie, Minuscule);
+  Capitalise(champ, sortie, kMinuscule);
 }
 
 void TexteActe(std::string_view numeroActe, std::string& sortie) {

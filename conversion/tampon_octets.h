@@ -35,6 +35,7 @@ class TamponOctets {
   void FixeTaille(std::size_t taille) { taille_ = taille; }
   void Vide() { taille_ = 0; }
   std::size_t Taille() const { return taille_; }
+  std::size_t Capacite() const { return octets_.Taille(); }
   char* Donnees() { return octets_.Donnees(); }
   std::string_view Vue() const { return std::string_view(octets_.Donnees(), taille_); }
 
