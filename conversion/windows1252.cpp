@@ -117,6 +117,22 @@ bool Utf8EnWindows1252(std::string_view texte, char* sortie, std::size_t& longue
   const auto* const fin = debut + texte.size();
   char* o = sortie;
   for (const unsigned char* p = debut; p < fin;) {
+    if (fin - p >= 8) {
+      // Eight ASCII bytes at once: the letters between the accents.
+      std::uint64_t huit;
+      std::memcpy(&huit, p, 8);
+      const std::uint64_t hauts = huit & 0x8080808080808080u;
+      if (hauts == 0) {
+        std::memcpy(o, &huit, 8);  // never past bytes still to read: o <= p
+        o += 8;
+        p += 8;
+        continue;
+      }
+      // The ASCII bytes before the first high one.
+      const int ascii = std::endian::native == std::endian::little ? std::countr_zero(hauts) / 8
+                                                                    : std::countl_zero(hauts) / 8;
+      for (int k = 0; k < ascii; ++k) *o++ = static_cast<char>(*p++);
+    }
     const unsigned char premier = *p;
     if (premier < 0x80) {
       *o++ = static_cast<char>(premier);
