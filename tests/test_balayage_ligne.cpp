@@ -1,0 +1,89 @@
+// The fast reading of a record line against the exact one, with the first
+// field grown a byte at a time so that every separator and every accent
+// passes every place of the 64-byte words the reading works in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "acte.h"
+#include "balayage_ligne.h"
+
+namespace obitrans {
+namespace {
+
+using namespace std::string_view_literals;
+
+// The exact path's fields, as strings.
+std::vector<std::string> ChampsExacts(std::string brute) {
+  std::string propre;
+  const ChampsActe champs = ChampsEnregistrement(FormeFichier::PointsVirgules, LigneLue(brute.data(), brute.size()), propre);
+  return {champs.champ.begin(), champs.champ.end()};
+}
+
+// The fast reading's, or nothing when it leaves the line to the exact path.
+std::optional<std::vector<std::string>> ChampsRapides(const std::string& brute) {
+  std::string tampon = brute + std::string(kMargeLecture, '\xFF');  // readable, never read as the line's
+  std::string converti(brute.size(), '\0');
+  ChampsActe champs;
+  if (!DecoupeCourante(tampon.data(), brute.size(), converti.data(), champs)) return std::nullopt;
+  return std::vector<std::string>(champs.champ.begin(), champs.champ.end());
+}
+
+std::string Ligne(const std::string& premier, std::string_view fin = "\r") {
+  return "\"" + premier + "\";\"1\";\"19300101\";\"25056\";\"B\xC3\x89SANCON\";\"\";\"20190105\";\"25056\";\"12\"" +
+         std::string(fin);
+}
+
+TEST(BalayageLigne, EveryCommonLineSplitsAsTheExactPathDoes) {
+  for (std::size_t longueur = 0; longueur <= 200; ++longueur) {
+    std::string nom(longueur, 'A');
+    if (longueur > 3) nom.replace(longueur / 2, 2, "\xC3\x89");  // É, at a new place each time
+    for (std::string_view fin : {"\r"sv, ""sv}) {
+      const std::string ligne = Ligne(nom, fin);
+      const auto rapides = ChampsRapides(ligne);
+      if (ligne.size() > kLongueurCourante) {
+        EXPECT_FALSE(rapides) << ligne.size();
+        continue;
+      }
+      ASSERT_TRUE(rapides) << ligne;
+      EXPECT_EQ(*rapides, ChampsExacts(ligne)) << ligne;
+    }
+  }
+}
+
+TEST(BalayageLigne, AnyOtherShapeIsLeftToTheExactPath) {
+  const std::string courante = Ligne("DUPONT*JEAN/");
+  struct Cas {
+    std::string_view description;
+    std::string ligne;
+  };
+  const Cas cas[] = {
+      {"a quote inside a field", Ligne("DU\"PONT")},
+      {"a separator inside a field", Ligne("DU;PONT")},
+      {"a lone CR", Ligne("DU\rPONT")},
+      {"a NUL", Ligne(std::string("DU\0PONT", 7))},
+      {"a CR before the final one", Ligne("DUPONT", "\r\r")},
+      {"a field too many", courante.substr(0, courante.size() - 1) + ";\"x\"\r"},
+      {"a field too few", courante.substr(courante.find(';') + 1)},
+      {"no opening quote", courante.substr(1)},
+      {"bytes after the closing quote", Ligne("DUPONT", " \r")},
+      {"an empty line", ""},
+      {"a quote alone", "\""},
+  };
+  for (const Cas& c : cas) EXPECT_FALSE(ChampsRapides(c.ligne)) << c.description;
+}
+
+TEST(BalayageLigne, ALineThatIsNotUtf8KeepsItsBytes) {
+  // Windows-1252 already, or UTF-8 cut short: read as it stands, like the exact path.
+  for (const std::string nom : {"H\xC9L\xC8NE", "\xC3\x89L\xC3", "\xC3\x89" "A\xE9"}) {
+    const std::string ligne = Ligne(nom);
+    const auto rapides = ChampsRapides(ligne);
+    ASSERT_TRUE(rapides) << nom;
+    EXPECT_EQ(*rapides, ChampsExacts(ligne)) << nom;
+    EXPECT_EQ((*rapides)[4], "B\xC3\x89SANCON");  // the whole line stays as read
+  }
+}
+
+}  // namespace
+}  // namespace obitrans
