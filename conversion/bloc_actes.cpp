@@ -7,7 +7,9 @@
 namespace obitrans {
 
 void ConvertisseurBlocs::Champs(char* brute, std::size_t taille, EnCours& enCours) {
-  if (forme_ == FormeFichier::PointsVirgules && DecoupeCourante(brute, taille, enCours.converti.data(), enCours.champs)) return;
+  if (forme_ == FormeFichier::PointsVirgules &&
+      DecoupeCourante(brute, taille, enCours.converti.data(), enCours.champs))
+    return;
   enCours.champs = ChampsEnregistrement(forme_, LigneLue(brute, taille), enCours.propre);
 }
 

@@ -119,7 +119,8 @@ TableCommunes::Lieu TableCommunes::LieuEn(std::uint32_t position) const {
                                     commune.libelle.size() + 6;
   const char* deces = commune.code.data();
   const std::string_view naissance(deces + longueurDeces, commune.nom.size() + commune.dept.size() + 3);
-  return {std::string_view(deces, longueurDeces), naissance, naissance.substr(commune.nom.size() + 2, commune.dept.size()),
+  return {std::string_view(deces, longueurDeces), naissance,
+          naissance.substr(commune.nom.size() + 2, commune.dept.size()),
           LitLongueur(commune.code.data() - kEnTete, 4) != 0};
 }
 

@@ -22,7 +22,7 @@ bool SansSeparateur(std::string_view champ) {
 void VerifieCommune(std::string_view ligne) {
   const Commune commune = DecoupeCommune(ligne);
   const std::size_t separateurs = std::min<std::size_t>(std::ranges::count(AvantNul(ligne), ';'), 3);
-  const std::string* champs[] = {&commune.code, &commune.nom, &commune.dept};
+  const std::string_view* champs[] = {&commune.code, &commune.nom, &commune.dept};
   std::string rejointe;
   for (std::size_t k = 0; k < 3; ++k) {
     Exige(SansSeparateur(*champs[k]), "code, nom and dept hold no \";\" and no NUL");

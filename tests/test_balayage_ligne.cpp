@@ -17,7 +17,8 @@ using namespace std::string_view_literals;
 // The exact path's fields, as strings.
 std::vector<std::string> ChampsExacts(std::string brute) {
   std::string propre;
-  const ChampsActe champs = ChampsEnregistrement(FormeFichier::PointsVirgules, LigneLue(brute.data(), brute.size()), propre);
+  const std::string_view ligne = LigneLue(brute.data(), brute.size());
+  const ChampsActe champs = ChampsEnregistrement(FormeFichier::PointsVirgules, ligne, propre);
   return {champs.champ.begin(), champs.champ.end()};
 }
 
