@@ -112,15 +112,21 @@ void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& 
 }
 
 char* EcritNomPrenoms(std::string_view champ, char* sortie) {
-  const std::size_t etoile = champ.find('*');
-  const NomPrenoms separes = SepareNomPrenoms(champ, etoile == std::string_view::npos ? 0 : etoile + 1);
+  // As ConvertitNomPrenoms: searches stop at the first NUL, which a field of
+  // the fixed-width form may hold; one search for it serves both.
+  const std::string_view avantNul = AvantNul(champ);
+  const std::size_t etoile = avantNul.find('*');
+  NomPrenoms separes = SepareNomPrenoms(champ, etoile == std::string_view::npos ? 0 : etoile + 1);
+  if (avantNul.size() < champ.size()) separes.prenoms = AvantNul(separes.prenoms);
   std::memcpy(sortie, separes.nom.data(), separes.nom.size());
   sortie += separes.nom.size();
   *sortie++ = ';';
   return Capitalise(separes.prenoms, sortie, kMinusculeSansTiret);
 }
 
-char* EcritNomLieu(std::string_view champ, char* sortie) { return Capitalise(champ, sortie, kMinuscule); }
+char* EcritNomLieu(std::string_view champ, char* sortie) {
+  return Capitalise(AvantNul(champ), sortie, kMinuscule);
+}
 
 std::string_view LettreSexe(std::string_view champ) { return champ == "1" ? "M" : "F"; }
 

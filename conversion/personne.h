@@ -20,9 +20,8 @@ bool ConvertitDate(std::string_view brut, std::string& sortie);
 // Field 1: surname before the first "*"; given names after it without the
 // field's last byte, lower-cased, hyphens as spaces, then capitalised.
 void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& prenoms);
-// The same for a field without NUL (as the fast reading gives them), written
-// as "nom;prenoms" at `sortie` (room for the field and one byte more);
-// returns the end of what it wrote.
+// The same, written as "nom;prenoms" at `sortie` (room for the field and one
+// byte more); returns the end of what it wrote.
 char* EcritNomPrenoms(std::string_view champ, char* sortie);
 
 // "M" for exactly "1", "F" for anything else.
@@ -30,8 +29,8 @@ std::string_view LettreSexe(std::string_view champ);
 
 // Birth commune or country: lower-cased, then capitalised.
 void ConvertitNomLieu(std::string_view champ, std::string& sortie);
-// The same for a field without NUL, written at `sortie` (room for the
-// field); returns the end of what it wrote.
+// The same, written at `sortie` (room for the field); returns the end of
+// what it wrote.
 char* EcritNomLieu(std::string_view champ, char* sortie);
 
 // "Acte n° " followed by the act number.

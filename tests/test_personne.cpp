@@ -54,12 +54,19 @@ TEST(Personne, NameFieldGivesSurnameAndCapitalisedGivenNames) {
       {"H\xC9L\xC8NE*REN\xC9" "E \xC9LODIE-\xC8VE/", "H\xC9L\xC8NE", "Ren\xE9" "e \xC9lodie \xC8ve"},
       {"\x8A\x8CR\x8E*\x9F\x8A\x8C\x8E STRA\xDF\xC6/", "\x8A\x8CR\x8E", "\x9F\x9A\x9C\x9E Stra\xDF\xE6"},
       {"A*B*C/", "A", "B*c"},
+      {"DUPONT*JEAN\rPAUL/", "DUPONT", "Jean Paul"},
+      {"DUPONT*JE\0AN PAUL/"sv, "DUPONT", "Je"},  // searches stop at a NUL
+      {"DU\0PONT*JEAN/"sv, "", "Du"},
   };
   std::string nom, prenoms;
   for (const Cas& c : cas) {
     ConvertitNomPrenoms(c.champ, nom, prenoms);
     EXPECT_EQ(nom, c.nom) << c.champ;
     EXPECT_EQ(prenoms, c.prenoms) << c.champ;
+    // Written straight into a line, the same bytes.
+    std::string ligne(c.champ.size() + 1, '#');
+    ligne.resize(static_cast<std::size_t>(EcritNomPrenoms(c.champ, ligne.data()) - ligne.data()));
+    EXPECT_EQ(ligne, std::string(c.nom) + ";" + std::string(c.prenoms)) << c.champ;
   }
 }
 
@@ -101,11 +108,15 @@ TEST(Personne, PlaceNamesAreLowerCasedThenCapitalised) {
       {"LE PUY-EN-VELAY", "Le Puy-en-velay"},  // hyphens are kept here
       {"ALGERIE", "Algerie"},
       {"", ""},
+      {"SAINT\0DENIS"sv, "Saint"},
   };
   std::string sortie;
   for (const Cas& c : cas) {
     ConvertitNomLieu(c.champ, sortie);
     EXPECT_EQ(sortie, c.attendu) << c.champ;
+    std::string ecrit(c.champ.size(), '#');
+    ecrit.resize(static_cast<std::size_t>(EcritNomLieu(c.champ, ecrit.data()) - ecrit.data()));
+    EXPECT_EQ(ecrit, c.attendu) << c.champ;
   }
 }
 
