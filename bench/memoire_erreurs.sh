@@ -11,7 +11,8 @@ travail=${1:-${TMPDIR:-/tmp}/obitrans-erreurs}
 construction="$racine/build-mesures"
 
 echo "Building obitrans-cli (Release) in $construction" >&2
-cmake -S "$racine" -B "$construction" -DCMAKE_BUILD_TYPE=Release -DOBITRANS_TESTS=OFF -DOBITRANS_BENCH=ON >/dev/null
+cmake -S "$racine" -B "$construction" -DCMAKE_BUILD_TYPE=Release -DOBITRANS_FENETRE=ON -DOBITRANS_TESTS=OFF \
+  -DOBITRANS_BENCH=ON >/dev/null
 cmake --build "$construction" --target obitrans-cli bench_fenetre >/dev/null
 
 mkdir -p "$travail"

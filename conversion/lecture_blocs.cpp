@@ -20,8 +20,9 @@ bool LectureBlocs::Remplit(BlocActes& bloc) {
   // One byte more than read: the LF a last line may need.
   if (n > 0) std::memcpy(tampon.Reserve(n + taille_ + 1), reste_.data(), n);
   reste_.clear();
-  // Read until the block holds a whole line: the held start has no LF.
-  std::size_t dernierLf = std::string_view::npos;
+  // Read until the block holds a whole line; lines held back from the last
+  // block are taken before anything more is read.
+  std::size_t dernierLf = std::string_view(tampon.Donnees(), n).rfind('\n');
   while (!finFichier_ && dernierLf == std::string_view::npos) {
     tampon.FixeTaille(n);  // kept if the buffer grows
     const std::size_t lus = entree_.LitBrut(tampon.Reserve(n + taille_ + 1) + n, taille_);
@@ -42,16 +43,21 @@ bool LectureBlocs::Remplit(BlocActes& bloc) {
     octets[n++] = '\n';  // the last line, without its line end, is still a line
   }
   auto lignes = static_cast<std::int64_t>(CompteOctet(std::string_view(octets, n), '\n'));
-  if (lignes > restants_) {
-    // Lines added since the count are not read.
+  // A block holds at most kActesParBloc records: short lines that each add
+  // error lines must not fill the memory with them.
+  const std::int64_t plafond = std::min(restants_, kActesParBloc);
+  if (lignes > plafond) {
     const char* lf = octets - 1;
-    for (std::int64_t k = 0; k < restants_; ++k)
+    for (std::int64_t k = 0; k < plafond; ++k)
       lf = static_cast<const char*>(std::memchr(lf + 1, '\n', static_cast<std::size_t>(octets + n - lf - 1)));
-    n = static_cast<std::size_t>(lf + 1 - octets);
-    lignes = restants_;
-  } else if (finFichier_ && reste_.empty() && lignes < restants_) {
+    const auto coupe = static_cast<std::size_t>(lf + 1 - octets);
+    // Lines past the count were added since: they are not read.
+    if (plafond < restants_) reste_.insert(0, octets + coupe, n - coupe);
+    n = coupe;
+    lignes = plafond;
+  } else if (finFichier_ && reste_.empty() && lignes < plafond) {
     // The file shrank since it was counted: the missing records are empty lines.
-    const auto vides = static_cast<std::size_t>(std::min<std::int64_t>(restants_ - lignes, static_cast<std::int64_t>(taille_)));
+    const auto vides = static_cast<std::size_t>(plafond - lignes);
     tampon.FixeTaille(n);
     std::memset(tampon.Reserve(n + vides) + n, '\n', vides);
     n += vides;

@@ -13,6 +13,9 @@ namespace obitrans {
 
 class LectureBlocs {
  public:
+  // Records in one block at most: about 1 MB of error lines when each adds three.
+  static constexpr std::int64_t kActesParBloc = 4096;
+
   // `entree` is positioned at the first record line.
   LectureBlocs(LecteurTexte& entree, std::int64_t nbActes, std::size_t taille)
       : entree_(entree), restants_(nbActes), taille_(taille) {}

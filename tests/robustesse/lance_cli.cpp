@@ -77,7 +77,11 @@ void CliEnCours::Signale(int signal) const {
 ResultatCli CliEnCours::Attends() {
   ResultatCli resultat;
   int etat = 0;
-  if (enfant_ > 0 && waitpid(enfant_, &etat, 0) == enfant_ && WIFEXITED(etat)) resultat.statut = WEXITSTATUS(etat);
+  rusage usage{};
+  if (enfant_ > 0 && wait4(enfant_, &etat, 0, &usage) == enfant_) {
+    if (WIFEXITED(etat)) resultat.statut = WEXITSTATUS(etat);
+    resultat.memoireMaxKo = usage.ru_maxrss;
+  }
   enfant_ = -1;
   if (sortie_ != nullptr) resultat.sortie = LitEtFerme(std::exchange(sortie_, nullptr));
   if (journal_ != nullptr) resultat.journal = LitEtFerme(std::exchange(journal_, nullptr));

@@ -15,6 +15,7 @@ struct ResultatCli {
   int statut = -1;      // exit status; -1 when the program did not exit by itself
   std::string sortie;   // standard output: the error lines (unless sent elsewhere)
   std::string journal;  // standard error: messages and summaries
+  long memoireMaxKo = 0;  // peak resident memory, in KB
 };
 
 struct Lancement {

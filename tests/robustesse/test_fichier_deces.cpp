@@ -140,6 +140,21 @@ TEST_F(DossierDeces, AFiftyMegabyteRecordIsOneWholeLine) {
   EXPECT_NE(sortie.find(";DUPONT;Jean Pierre Jean Pierre "), std::string::npos);
 }
 
+// Records that are only errors: three error lines each, printed as they come
+// and never gathered, whatever the number of threads.
+TEST_F(DossierDeces, ErrorLinesDoNotPileUpInMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory aside";
+#else
+  EcritTablesSimples();
+  EcritDeces("nom\n" + std::string(300'000, '\n'));
+  const ResultatCli resultat = LanceCli({"--fils", "2", CheminDeces()}, {.sortieVers = "/dev/null"});
+  EXPECT_EQ(resultat.statut, 0) << resultat.journal;
+  EXPECT_NE(resultat.journal.find("900 000 lignes d'erreur"), std::string::npos) << resultat.journal;
+  EXPECT_LT(resultat.memoireMaxKo, 64 << 10);
+#endif
+}
+
 // A line that never ends fills memory: the file fails with a message, the
 // program does not abort. (Sanitizers reserve more address space than any
 // limit that would let this test run quickly.)
