@@ -1,5 +1,6 @@
 #include "tables_lieux.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -59,7 +60,9 @@ TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::stri
 
 void TableCommunes::Prevoit(std::size_t octets) {
   // A commune line of the published table is some 33 bytes; its entry here
-  // holds it, a second copy of its name and department, and the lengths.
+  // holds it, a second copy of its name and department, and the lengths. A
+  // table far larger than any published one grows as it loads instead.
+  octets = std::min(octets, std::size_t{64} << 20);
   octets_.Reserve(octets * 3 + kEnTete);
   index_.Reserve(octets / 32);
 }
