@@ -1,6 +1,5 @@
 #include "balayage_ligne.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>

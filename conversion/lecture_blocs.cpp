@@ -15,10 +15,10 @@ bool LectureBlocs::Remplit(BlocActes& bloc) {
   TamponOctets& tampon = bloc.octets;
   tampon.Vide();
   std::size_t n = reste_.size();
-  // Room for a short held start without growing, block after block.
-  tampon.Reserve(taille_ + std::max(n, taille_ / 16) + 1);
-  // One byte more than read: the LF a last line may need.
-  if (n > 0) std::memcpy(tampon.Reserve(n + taille_ + 1), reste_.data(), n);
+  // Room for a short held start without growing, block after block, and one
+  // byte more than read: the LF a last line may need.
+  char* const debut = tampon.Reserve(taille_ + std::max(n, taille_ / 16) + 1);
+  if (n > 0) std::memcpy(debut, reste_.data(), n);
   reste_.clear();
   // Read until the block holds a whole line; lines held back from the last
   // block are taken before anything more is read.
