@@ -18,15 +18,17 @@ namespace {
 
 constexpr std::size_t kMots = kLongueurCourante / 64;
 
-// One bit a byte of 64 bytes of the line: its quotes and its ";".
+// One bit a byte of 64 bytes of the line: its quotes, its ";" and its
+// bytes from 0x80 up.
 struct Mot {
-  std::uint64_t guillemets = 0, pointsVirgules = 0;
+  std::uint64_t guillemets = 0, pointsVirgules = 0, hauts = 0;
 };
 
 // The bits of the line's first `fin` bytes, and whether those bytes hold a
-// CR or a NUL, or a byte from 0x80 up.
+// CR or a NUL, or a byte from 0x80 up. A last word stays empty, so that 64
+// bits from any place of the line can be read.
 struct Masques {
-  std::array<Mot, kMots> mots;
+  std::array<Mot, kMots + 1> mots;
   std::size_t nombre = 0;  // words in use
   bool interdits = false, hauts = false;
 };
@@ -39,7 +41,7 @@ Masques MasqueLigne(const char* ligne, std::size_t fin) {
 #ifdef OBITRANS_SSE2
   const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
                 nul = _mm_setzero_si128();
-  __m128i interdits = _mm_setzero_si128(), hauts = _mm_setzero_si128();
+  __m128i interdits = _mm_setzero_si128();
   for (std::size_t w = 0; w < m.nombre; ++w) {
     Mot& mot = m.mots[w];
     for (int j = 0; j < 4; ++j) {
@@ -57,18 +59,19 @@ Masques MasqueLigne(const char* ligne, std::size_t fin) {
       };
       mot.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
       mot.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
+      mot.hauts |= bits(v);
       interdits = _mm_or_si128(interdits, _mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
-      hauts = _mm_or_si128(hauts, v);
     }
+    m.hauts = m.hauts || mot.hauts != 0;
   }
   m.interdits = _mm_movemask_epi8(interdits) != 0;
-  m.hauts = _mm_movemask_epi8(hauts) != 0;
 #else
   for (std::size_t k = 0; k < fin; ++k) {
     const std::uint64_t bit = std::uint64_t{1} << (k % 64);
     const char c = ligne[k];
     if (c == '"') m.mots[k / 64].guillemets |= bit;
     if (c == ';') m.mots[k / 64].pointsVirgules |= bit;
+    if (static_cast<unsigned char>(c) >= 0x80) m.mots[k / 64].hauts |= bit;
     m.interdits = m.interdits || c == '\r' || c == '\0';
     m.hauts = m.hauts || static_cast<unsigned char>(c) >= 0x80;
   }
@@ -107,23 +110,48 @@ bool Decoupe(const Masques& m, const char* ligne, std::size_t fin, ChampsActe& c
   return k == 8;
 }
 
-// Whether a field holds only ASCII, eight bytes at a time: a field is
-// followed by at least eight readable bytes of its line or the margin.
-bool Ascii(std::string_view champ) {
-  std::uint64_t ou = 0, mot;
-  std::size_t k = 0;
-  for (; k + 8 <= champ.size(); k += 8) {
-    std::memcpy(&mot, champ.data() + k, 8);
-    ou |= mot;
+// The high bytes of the `taille` bytes (at most 64) at `debut`, one bit each.
+std::uint64_t HautsEntre(const Masques& m, std::size_t debut, std::size_t taille) {
+  const std::size_t w = debut / 64, decalage = debut % 64;
+  std::uint64_t bits = m.mots[w].hauts >> decalage;
+  if (decalage != 0) bits |= m.mots[w + 1].hauts << (64 - decalage);
+  return taille < 64 ? bits & ((std::uint64_t{1} << taille) - 1) : bits;
+}
+
+// Moves `n` bytes 16 at a time: both sides have room for 15 more.
+void CopieParSeize(char* o, const char* s, std::size_t n) {
+  for (std::size_t k = 0; k < n; k += 16) std::memcpy(o + k, s + k, 16);
+}
+
+// A field of at most 64 bytes out of UTF-8 into `sortie`, `hauts` giving
+// where its high bytes are: the ASCII runs between them are moved whole and
+// the accented letters (two bytes, C3 or C2 then one) decoded on the spot.
+// False at a sequence that is not valid UTF-8. The byte after a field is a
+// quote, never taken for the second byte of a letter.
+bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, std::size_t& longueur) {
+  const char* const s = champ.data();
+  char* o = sortie;
+  std::size_t p = 0;
+  while (hauts != 0) {
+    const auto h = static_cast<std::size_t>(std::countr_zero(hauts));
+    CopieParSeize(o, s + p, h - p);
+    o += h - p;
+    const auto premier = static_cast<unsigned char>(s[h]), second = static_cast<unsigned char>(s[h + 1]);
+    std::size_t n = 2;
+    if (premier == 0xC3 && (second & 0xC0) == 0x80) {
+      *o++ = static_cast<char>(second + 0x40);
+    } else if (premier == 0xC2 && second >= 0xA0 && second <= 0xBF) {
+      *o++ = static_cast<char>(second);
+    } else {
+      n = CaractereUtf8(champ.substr(h), *o++);
+      if (n == 0) return false;
+    }
+    p = h + n;
+    hauts = p < 64 ? hauts & (~std::uint64_t{0} << p) : 0;
   }
-  if (k < champ.size()) {
-    std::memcpy(&mot, champ.data() + k, 8);
-    const std::size_t reste = champ.size() - k;
-    if constexpr (std::endian::native == std::endian::little) mot &= ~std::uint64_t{0} >> (64 - 8 * reste);
-    else mot &= ~std::uint64_t{0} << (64 - 8 * reste);
-    ou |= mot;
-  }
-  return (ou & 0x8080808080808080u) == 0;
+  CopieParSeize(o, s + p, champ.size() - p);
+  longueur = static_cast<std::size_t>(o - sortie) + champ.size() - p;
+  return true;
 }
 
 }  // namespace
@@ -140,10 +168,17 @@ bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, Cham
   // between them are ASCII. Each field with a high byte is converted at its
   // own place in `converti`; one invalid sequence keeps every byte as read.
   for (std::string_view& champ : champs.champ) {
-    if (Ascii(champ)) continue;
     const auto position = static_cast<std::size_t>(champ.data() - ligne);
     std::size_t longueur = 0;
-    if (!Utf8EnWindows1252(champ, converti + position, longueur)) return Decoupe(m, ligne, fin, champs);
+    bool valide;
+    if (champ.size() <= 64) {
+      const std::uint64_t hauts = HautsEntre(m, position, champ.size());
+      if (hauts == 0) continue;
+      valide = ConvertitChamp(champ, hauts, converti + position, longueur);
+    } else {
+      valide = Utf8EnWindows1252(champ, converti + position, longueur);
+    }
+    if (!valide) return Decoupe(m, ligne, fin, champs);
     champ = std::string_view(converti + position, longueur);
   }
   return true;

@@ -16,12 +16,14 @@ namespace obitrans {
 // True, with the nine fields filled, for a line (without its LF) of the
 // common shape of at most kLongueurCourante bytes. The fields are views into
 // the line, but in a line that is valid UTF-8 each field with a byte from
-// 0x80 up is turned into Windows-1252 into `converti` (room for the line):
+// 0x80 up is turned into Windows-1252 into `converti` (room for
+// kTailleConverti bytes):
 // the same bytes as LigneLue gives, since no character of two bytes or more
 // holds a quote, a ";" or a CR. It reads up to kMargeLecture bytes past the
 // line's end, which the caller keeps readable.
 inline constexpr std::size_t kLongueurCourante = 256;
 inline constexpr std::size_t kMargeLecture = 16;
+inline constexpr std::size_t kTailleConverti = kLongueurCourante + kMargeLecture;
 bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, ChampsActe& champs);
 
 // The line as LecteurTexte::LitLigne gives it, from its raw bytes without the

@@ -59,7 +59,7 @@ class ConvertisseurBlocs {
   struct EnCours {
     ChampsActe champs;
     LieuxRapides lieux;
-    std::array<char, kLongueurCourante> converti;  // its fields out of UTF-8
+    std::array<char, kTailleConverti> converti;  // its fields out of UTF-8
     std::string propre;  // the cleaned line of a record off the fast reading
   };
 

@@ -1,5 +1,6 @@
 #include "personne.h"
 
+#include <array>
 #include <cstring>
 
 #include "octets.h"
@@ -7,25 +8,54 @@
 namespace obitrans {
 namespace {
 
-// Without quotes the words are the runs between separators: one pass, or
-// null at the first quote.
-template <typename Lecture>
-char* CapitaliseSansGuillemets(std::string_view texte, char* const debutSortie, Lecture lit) {
-  char* o = debutSortie;
-  bool debutMot = true;
-  for (const char octet : texte) {
-    const char c = lit(octet);
-    if (c == '\'' || c == '"') return nullptr;
-    if (c == ' ' || c == '\r' || c == '\n') {
-      debutMot = true;
-    } else if (debutMot) {
-      if (o != debutSortie) *o++ = ' ';
-      *o++ = Majuscule(c);
-      debutMot = false;
-    } else {
-      *o++ = c;
-    }
+// How a text is read for capitalisation: each byte as the words see it
+// (lower-cased or not, a hyphen of the given names taken for a space), and
+// what the one-pass scan makes of it.
+struct Lecture {
+  std::array<char, 256> lu{};
+  // What is written for a byte, after a letter [0] or at a word's start [1]:
+  // a separator is a space.
+  std::array<std::array<char, 256>, 2> ecrit{};
+  std::array<unsigned char, 256> genre{};  // kLettre, kSeparateur or kGuillemet
+  char operator()(char c) const { return lu[static_cast<unsigned char>(c)]; }
+};
+constexpr unsigned char kLettre = 0, kSeparateur = 1, kGuillemet = 2;
+
+constexpr Lecture FaitLecture(bool minuscules, bool tiretEspace) {
+  Lecture lecture;
+  for (int octet = 0; octet < 256; ++octet) {
+    char c = minuscules ? detail::kCasse.minuscule[octet] : char(octet);
+    if (tiretEspace && c == '-') c = ' ';
+    lecture.lu[octet] = c;
+    const bool separateur = c == ' ' || c == '\r' || c == '\n';
+    lecture.genre[octet] = separateur ? kSeparateur : (c == '\'' || c == '"') ? kGuillemet : kLettre;
+    lecture.ecrit[0][octet] = separateur ? ' ' : c;
+    lecture.ecrit[1][octet] = separateur ? ' ' : detail::kCasse.majuscule[static_cast<unsigned char>(c)];
   }
+  return lecture;
+}
+constexpr Lecture kTelQuel = FaitLecture(false, false);
+constexpr Lecture kMinuscule = FaitLecture(true, false);
+constexpr Lecture kMinusculeSansTiret = FaitLecture(true, true);
+
+// Without quotes the words are the runs between separators: one pass, or
+// null when the text holds a quote. Without a jump on the bytes, since where
+// words begin is no pattern a processor guesses: a separator is always
+// written as a space but kept only after a letter, and a last space kept is
+// taken back at the end.
+char* CapitaliseSansGuillemets(std::string_view texte, char* const debutSortie, const Lecture& lecture) {
+  char* o = debutSortie;
+  unsigned debutMot = 1, genres = 0;
+  for (const char c : texte) {
+    const auto octet = static_cast<unsigned char>(c);
+    const unsigned genre = lecture.genre[octet];
+    genres |= genre;
+    *o = lecture.ecrit[debutMot][octet];
+    o += 1 - (genre & debutMot);
+    debutMot = genre & kSeparateur;
+  }
+  if (genres & kGuillemet) return nullptr;
+  if (debutMot && o != debutSortie) --o;
   return o;
 }
 
@@ -35,8 +65,7 @@ char* CapitaliseSansGuillemets(std::string_view texte, char* const debutSortie, 
 // `debutSortie`, which has room for the text (words and single spaces never
 // outgrow it), and returns the end of what it wrote. The text holds no NUL:
 // the callers cut it there.
-template <typename Lecture>
-char* Capitalise(std::string_view texte, char* const debutSortie, Lecture lit) {
+char* Capitalise(std::string_view texte, char* const debutSortie, const Lecture& lit) {
   if (char* fin = CapitaliseSansGuillemets(texte, debutSortie, lit)) return fin;
   // A quote holds its spaces inside its word: the scan word by word.
   const std::size_t n = texte.size();
@@ -66,8 +95,7 @@ char* Capitalise(std::string_view texte, char* const debutSortie, Lecture lit) {
   return o;
 }
 
-template <typename Lecture>
-void Capitalise(std::string_view texte, std::string& sortie, Lecture lit) {
+void Capitalise(std::string_view texte, std::string& sortie, const Lecture& lit) {
   texte = AvantNul(texte);
   sortie.resize(texte.size());
   sortie.resize(static_cast<std::size_t>(Capitalise(texte, sortie.data(), lit) - sortie.data()));
@@ -84,15 +112,10 @@ NomPrenoms SepareNomPrenoms(std::string_view champ, std::size_t etoile) {
           etoile < fin ? champ.substr(etoile, fin - etoile) : std::string_view()};
 }
 
-// How the scan reads each byte: lambdas, not function pointers, so that
-// the reading is inlined rather than called once a byte.
-constexpr auto kMinuscule = [](char c) { return Minuscule(c); };
-constexpr auto kMinusculeSansTiret = [](char c) { return c == '-' ? ' ' : Minuscule(c); };
-
 }  // namespace
 
 void InitialesMajuscules(std::string_view texte, std::string& sortie) {
-  Capitalise(texte, sortie, [](char c) { return c; });
+  Capitalise(texte, sortie, kTelQuel);
 }
 
 bool ConvertitDate(std::string_view brut, std::string& sortie) {

@@ -153,6 +153,13 @@ bool Utf8EnWindows1252(std::string_view texte, char* sortie, std::size_t& longue
   return true;
 }
 
+std::size_t CaractereUtf8(std::string_view texte, char& octet) {
+  char32_t c = 0;
+  const std::size_t longueur = DecodeUtf8(texte, 0, c);
+  if (longueur != 0) octet = OctetPour(c);
+  return longueur;
+}
+
 void LigneEnWindows1252(std::string& ligne) {
   if (PremierNonAscii(ligne) == ligne.size() || !EstUtf8(ligne)) return;  // nothing to change
   std::size_t longueur = ligne.size();

@@ -31,5 +31,8 @@ bool EstUtf8(std::string_view texte);
 // unchanged; else true and the length written, never more than the text's.
 // `sortie` may be `texte` itself when EstUtf8 has said yes.
 bool Utf8EnWindows1252(std::string_view texte, char* sortie, std::size_t& longueur);
+// One character of the conversion: the byte of the sequence that begins
+// `texte` (not empty), and the sequence's length; 0 when it is not valid UTF-8.
+std::size_t CaractereUtf8(std::string_view texte, char& octet);
 
 }  // namespace obitrans

@@ -25,7 +25,7 @@ std::vector<std::string> ChampsExacts(std::string brute) {
 // The fast reading's, or nothing when it leaves the line to the exact path.
 std::optional<std::vector<std::string>> ChampsRapides(const std::string& brute) {
   std::string tampon = brute + std::string(kMargeLecture, '\xFF');  // readable, never read as the line's
-  std::string converti(brute.size(), '\0');
+  std::string converti(kTailleConverti, '\0');
   ChampsActe champs;
   if (!DecoupeCourante(tampon.data(), brute.size(), converti.data(), champs)) return std::nullopt;
   return std::vector<std::string>(champs.champ.begin(), champs.champ.end());
@@ -75,9 +75,29 @@ TEST(BalayageLigne, AnyOtherShapeIsLeftToTheExactPath) {
   for (const Cas& c : cas) EXPECT_FALSE(ChampsRapides(c.ligne)) << c.description;
 }
 
+TEST(BalayageLigne, EveryUtf8FormConvertsAsTheExactPathDoes) {
+  // Accents side by side, at both ends of a field and at every place of a
+  // long one; the two-byte forms beside the three- and four-byte ones.
+  const std::string longue = "\xC3\xA9" + std::string(61, 'A') + "\xC3\x89";  // 65 bytes: past one word
+  for (const std::string& nom : std::vector<std::string>{
+           "\xC3\x89\xC3\x88\xC3\x8A", "\xC3\x89LOI\xC3\x8F", "A\xC2\xA0" "B\xC2\xBF",  // É È Ê, É…Ï, nbsp ¿
+           "C\xC5\x92UR", "A\xE2\x82\xAC" "B\xE2\x80\x99", "\xF0\x9F\x98\x80X",   // Œ, € ’, an emoji (?)
+           "\xC2\x80\xC2\x81",                                                            // C1 controls
+           longue, longue.substr(2), std::string(64, 'B') + "\xC3\xA9"}) {
+    for (std::size_t decalage : {0u, 1u, 40u, 63u}) {
+      const std::string ligne = Ligne(std::string(decalage, 'X') + nom + "*JEAN/");
+      const auto rapides = ChampsRapides(ligne);
+      ASSERT_TRUE(rapides) << ligne;
+      EXPECT_EQ(*rapides, ChampsExacts(ligne)) << ligne;
+    }
+  }
+}
+
 TEST(BalayageLigne, ALineThatIsNotUtf8KeepsItsBytes) {
   // Windows-1252 already, or UTF-8 cut short: read as it stands, like the exact path.
-  for (const std::string nom : {"H\xC9L\xC8NE", "\xC3\x89L\xC3", "\xC3\x89" "A\xE9"}) {
+  for (const std::string& nom : std::vector<std::string>{"H\xC9L\xC8NE", "\xC3\x89L\xC3", "\xC3\x89" "A\xE9", "\xC3\x89\xC3", "\xC3\x89\xC2\xC3\xA9",
+                                "\xC3\x89\xE2\x82", "\xC3\x89\xC0\x80", "\xC3\x89\xED\xA0\x80",
+                                "\xC3\x89" + std::string(62, 'A') + "\xC3"}) {  // cut short at byte 65
     const std::string ligne = Ligne(nom);
     const auto rapides = ChampsRapides(ligne);
     ASSERT_TRUE(rapides) << nom;
