@@ -16,67 +16,80 @@ namespace obitrans {
 
 namespace {
 
-constexpr std::size_t kMots = kLongueurCourante / 64;
+// Words of 64 bits for a line of kLongueurCourante bytes, and one more for
+// its LF, empty once the bits past the line are dropped: 64 bits from any
+// place of the line can be read.
+constexpr std::size_t kMots = kLongueurCourante / 64 + 1;
 
-// One bit a byte of 64 bytes of the line: its quotes, its ";" and its
-// bytes from 0x80 up.
+// One bit a byte of 64 bytes of the line: its quotes, its ";", its bytes
+// from 0x80 up, and its CR and NUL.
 struct Mot {
-  std::uint64_t guillemets = 0, pointsVirgules = 0, hauts = 0;
+  std::uint64_t guillemets, pointsVirgules, hauts, interdits;
 };
 
-// The bits of the line's first `fin` bytes, and whether those bytes hold a
-// CR or a NUL, or a byte from 0x80 up. A last word stays empty, so that 64
-// bits from any place of the line can be read.
+// The bits of a line up to `fin` (its LF, or the CR before it, excluded).
 struct Masques {
-  std::array<Mot, kMots + 1> mots;
+  std::array<Mot, kMots> mots;
+  std::size_t taille = 0;  // up to the LF
+  std::size_t fin = 0;
   std::size_t nombre = 0;  // words in use
   bool interdits = false, hauts = false;
 };
 
-// Reads whole words of 64 bytes: up to 63 bytes past `fin`, which the
-// caller keeps readable; bits past `fin` are dropped.
-Masques MasqueLigne(const char* ligne, std::size_t fin) {
-  Masques m;
-  m.nombre = (fin + 63) / 64;
+// The bits of the line at `ligne`, read 16 bytes at a time up to the 16 that
+// hold its LF, never further; false for a line longer than kLongueurCourante.
+bool MasqueLigne(const char* ligne, Masques& m) {
+  std::memset(m.mots.data(), 0, sizeof m.mots);
+  std::size_t taille = 0;
 #ifdef OBITRANS_SSE2
   const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
-                nul = _mm_setzero_si128();
-  __m128i interdits = _mm_setzero_si128();
-  for (std::size_t w = 0; w < m.nombre; ++w) {
-    Mot& mot = m.mots[w];
-    for (int j = 0; j < 4; ++j) {
-      const std::size_t k = 64 * w + 16 * static_cast<std::size_t>(j);
-      if (k >= fin) break;
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ligne + k));
-      if (k + 16 > fin) {
-        // Past the end, every byte counts as a plain letter.
-        const __m128i dedans = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                              _mm_set1_epi8(static_cast<char>(fin - k)));
-        v = _mm_or_si128(_mm_and_si128(dedans, v), _mm_andnot_si128(dedans, _mm_set1_epi8('a')));
-      }
-      const auto bits = [j](__m128i egaux) {
-        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (16 * j);
-      };
-      mot.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
-      mot.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
-      mot.hauts |= bits(v);
-      interdits = _mm_or_si128(interdits, _mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
+                nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n');
+  for (std::size_t k = 0;; k += 16) {
+    if (k > kLongueurCourante) return false;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ligne + k));
+    const auto bits = [k](__m128i egaux) {
+      return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (k % 64);
+    };
+    Mot& mot = m.mots[k / 64];
+    mot.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
+    mot.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
+    mot.hauts |= bits(v);
+    mot.interdits |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
+    if (const int lfs = _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)); lfs != 0) {
+      taille = k + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(lfs)));
+      break;
     }
-    m.hauts = m.hauts || mot.hauts != 0;
   }
-  m.interdits = _mm_movemask_epi8(interdits) != 0;
 #else
-  for (std::size_t k = 0; k < fin; ++k) {
-    const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-    const char c = ligne[k];
-    if (c == '"') m.mots[k / 64].guillemets |= bit;
-    if (c == ';') m.mots[k / 64].pointsVirgules |= bit;
-    if (static_cast<unsigned char>(c) >= 0x80) m.mots[k / 64].hauts |= bit;
-    m.interdits = m.interdits || c == '\r' || c == '\0';
-    m.hauts = m.hauts || static_cast<unsigned char>(c) >= 0x80;
+  for (;; ++taille) {
+    if (taille > kLongueurCourante) return false;
+    const char c = ligne[taille];
+    if (c == '\n') break;
+    Mot& mot = m.mots[taille / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (taille % 64);
+    if (c == '"') mot.guillemets |= bit;
+    if (c == ';') mot.pointsVirgules |= bit;
+    if (static_cast<unsigned char>(c) >= 0x80) mot.hauts |= bit;
+    if (c == '\r' || c == '\0') mot.interdits |= bit;
   }
 #endif
-  return m;
+  if (taille > kLongueurCourante) return false;
+  m.taille = taille;
+  m.fin = taille > 0 && ligne[taille - 1] == '\r' ? taille - 1 : taille;
+  m.nombre = (m.fin + 63) / 64;
+  // Bits from `fin` on are not the line's.
+  for (std::size_t w = 0; w < kMots; ++w) {
+    Mot& mot = m.mots[w];
+    const std::size_t dedans = m.fin > 64 * w ? m.fin - 64 * w : 0;
+    const std::uint64_t garde = dedans >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << dedans) - 1;
+    mot.guillemets &= garde;
+    mot.pointsVirgules &= garde;
+    mot.hauts &= garde;
+    mot.interdits &= garde;
+    m.hauts = m.hauts || mot.hauts != 0;
+    m.interdits = m.interdits || mot.interdits != 0;
+  }
+  return true;
 }
 
 // The quotes of the common shape in bits: at the first and last bytes and on
@@ -156,13 +169,12 @@ bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, s
 
 }  // namespace
 
-bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, ChampsActe& champs) {
-  if (taille > kLongueurCourante) return false;
-  const std::size_t fin = taille > 0 && ligne[taille - 1] == '\r' ? taille - 1 : taille;
-  if (fin < 2) return false;
-  const Masques m = MasqueLigne(ligne, fin);
-  if (m.interdits || !FormeCourante(m, fin) || !Decoupe(m, ligne, fin, champs)) return false;
-  if (!m.hauts) return true;
+std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champs) {
+  Masques m;
+  if (!MasqueLigne(ligne, m)) return kPasCourante;
+  const std::size_t fin = m.fin;
+  if (fin < 2 || m.interdits || !FormeCourante(m, fin) || !Decoupe(m, ligne, fin, champs)) return kPasCourante;
+  if (!m.hauts) return m.taille;
 
   // A line that is valid UTF-8 is so field by field: the quotes and ";"
   // between them are ASCII. Each field with a high byte is converted at its
@@ -178,10 +190,13 @@ bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, Cham
     } else {
       valide = Utf8EnWindows1252(champ, converti + position, longueur);
     }
-    if (!valide) return Decoupe(m, ligne, fin, champs);
+    if (!valide) {
+      Decoupe(m, ligne, fin, champs);
+      return m.taille;
+    }
     champ = std::string_view(converti + position, longueur);
   }
-  return true;
+  return m.taille;
 }
 
 std::string_view LigneLue(char* brute, std::size_t taille) {

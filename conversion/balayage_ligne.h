@@ -13,18 +13,19 @@
 
 namespace obitrans {
 
-// True, with the nine fields filled, for a line (without its LF) of the
-// common shape of at most kLongueurCourante bytes. The fields are views into
-// the line, but in a line that is valid UTF-8 each field with a byte from
-// 0x80 up is turned into Windows-1252 into `converti` (room for
-// kTailleConverti bytes):
-// the same bytes as LigneLue gives, since no character of two bytes or more
-// holds a quote, a ";" or a CR. It reads up to kMargeLecture bytes past the
-// line's end, which the caller keeps readable.
+// The line at `ligne`, which ends with an LF: when it is of the common shape
+// and at most kLongueurCourante bytes long, its length up to the LF, with
+// the nine fields filled; else kPasCourante. The fields are views into the
+// line, but in a line that is valid UTF-8 each field with a byte from 0x80
+// up is turned into Windows-1252 into `converti` (room for kTailleConverti
+// bytes): the same bytes as LigneLue gives, since no character of two bytes
+// or more holds a quote, a ";" or a CR. The line is read 16 bytes at a time,
+// up to kMargeLecture bytes past its LF, which the caller keeps readable.
 inline constexpr std::size_t kLongueurCourante = 256;
 inline constexpr std::size_t kMargeLecture = 16;
 inline constexpr std::size_t kTailleConverti = kLongueurCourante + kMargeLecture;
-bool DecoupeCourante(const char* ligne, std::size_t taille, char* converti, ChampsActe& champs);
+inline constexpr std::size_t kPasCourante = static_cast<std::size_t>(-1);
+std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champs);
 
 // The line as LecteurTexte::LitLigne gives it, from its raw bytes without the
 // LF, in place: every CR dropped, then LigneEnWindows1252. The result is a

@@ -6,11 +6,14 @@
 
 namespace obitrans {
 
-void ConvertisseurBlocs::Champs(char* brute, std::size_t taille, EnCours& enCours) {
-  if (forme_ == FormeFichier::PointsVirgules &&
-      DecoupeCourante(brute, taille, enCours.converti.data(), enCours.champs))
-    return;
-  enCours.champs = ChampsEnregistrement(forme_, LigneLue(brute, taille), enCours.propre);
+char* ConvertisseurBlocs::Champs(char* ligne, const char* fin, EnCours& enCours) {
+  if (forme_ == FormeFichier::PointsVirgules) {
+    const std::size_t taille = DecoupeCourante(ligne, enCours.converti.data(), enCours.champs);
+    if (taille != kPasCourante) return ligne + taille;
+  }
+  char* const lf = static_cast<char*>(std::memchr(ligne, '\n', static_cast<std::size_t>(fin - ligne)));
+  enCours.champs = ChampsEnregistrement(forme_, LigneLue(ligne, static_cast<std::size_t>(lf - ligne)), enCours.propre);
+  return lf;
 }
 
 void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc,
@@ -59,8 +62,7 @@ void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
     while (debut < fin) {
       std::size_t n = 0;
       for (; n < kLot && debut < fin; ++n) {
-        char* lf = static_cast<char*>(std::memchr(debut, '\n', static_cast<std::size_t>(fin - debut)));
-        Champs(debut, static_cast<std::size_t>(lf - debut), lot_[n]);
+        char* const lf = Champs(debut, fin, lot_[n]);
         PrepareLieux(lot_[n].champs, regles_, lot_[n].lieux);
         debut = lf + 1;
       }

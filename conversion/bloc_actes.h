@@ -63,7 +63,9 @@ class ConvertisseurBlocs {
     std::string propre;  // the cleaned line of a record off the fast reading
   };
 
-  void Champs(char* brute, std::size_t taille, EnCours& enCours);
+  // The fields of the line at `ligne`, whose LF comes before `fin`; returns
+  // that LF.
+  char* Champs(char* ligne, const char* fin, EnCours& enCours);
   void ConvertitEnCours(EnCours& enCours, std::int64_t numero, BlocActes& bloc);
   void ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc, BlocActes::Acte& acte);
 

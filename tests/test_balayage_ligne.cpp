@@ -24,10 +24,12 @@ std::vector<std::string> ChampsExacts(std::string brute) {
 
 // The fast reading's, or nothing when it leaves the line to the exact path.
 std::optional<std::vector<std::string>> ChampsRapides(const std::string& brute) {
-  std::string tampon = brute + std::string(kMargeLecture, '\xFF');  // readable, never read as the line's
+  std::string tampon = brute + "\n" + std::string(kMargeLecture, '\xFF');  // readable, never read as the line's
   std::string converti(kTailleConverti, '\0');
   ChampsActe champs;
-  if (!DecoupeCourante(tampon.data(), brute.size(), converti.data(), champs)) return std::nullopt;
+  const std::size_t taille = DecoupeCourante(tampon.data(), converti.data(), champs);
+  if (taille == kPasCourante) return std::nullopt;
+  EXPECT_EQ(taille, brute.size());
   return std::vector<std::string>(champs.champ.begin(), champs.champ.end());
 }
 
