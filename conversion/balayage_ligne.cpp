@@ -1,5 +1,6 @@
 #include "balayage_ligne.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -16,10 +17,10 @@ namespace obitrans {
 
 namespace {
 
-// Words of 64 bits for a line of kLongueurCourante bytes, and one more for
-// its LF, empty once the bits past the line are dropped: 64 bits from any
-// place of the line can be read.
-constexpr std::size_t kMots = kLongueurCourante / 64 + 1;
+// Words of 64 bits for a line of kLongueurCourante bytes, one more for its
+// LF, and one more still, empty, so that 64 bits from any place of the line
+// can be read.
+constexpr std::size_t kMots = kLongueurCourante / 64 + 2;
 
 // One bit a byte of 64 bytes of the line: its quotes, its ";", its bytes
 // from 0x80 up, and its CR and NUL.
@@ -27,7 +28,8 @@ struct Mot {
   std::uint64_t guillemets, pointsVirgules, hauts, interdits;
 };
 
-// The bits of a line up to `fin` (its LF, or the CR before it, excluded).
+// The bits of a line up to `fin` (its LF, or the CR before it, excluded);
+// the words past the LF's are not set.
 struct Masques {
   std::array<Mot, kMots> mots;
   std::size_t taille = 0;  // up to the LF
@@ -39,7 +41,6 @@ struct Masques {
 // The bits of the line at `ligne`, read 16 bytes at a time up to the 16 that
 // hold its LF, never further; false for a line longer than kLongueurCourante.
 bool MasqueLigne(const char* ligne, Masques& m) {
-  std::memset(m.mots.data(), 0, sizeof m.mots);
   std::size_t taille = 0;
 #ifdef OBITRANS_SSE2
   const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
@@ -51,6 +52,7 @@ bool MasqueLigne(const char* ligne, Masques& m) {
       return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (k % 64);
     };
     Mot& mot = m.mots[k / 64];
+    if (k % 64 == 0) mot = Mot{0, 0, 0, 0};
     mot.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
     mot.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
     mot.hauts |= bits(v);
@@ -63,9 +65,10 @@ bool MasqueLigne(const char* ligne, Masques& m) {
 #else
   for (;; ++taille) {
     if (taille > kLongueurCourante) return false;
+    Mot& mot = m.mots[taille / 64];
+    if (taille % 64 == 0) mot = Mot{0, 0, 0, 0};
     const char c = ligne[taille];
     if (c == '\n') break;
-    Mot& mot = m.mots[taille / 64];
     const std::uint64_t bit = std::uint64_t{1} << (taille % 64);
     if (c == '"') mot.guillemets |= bit;
     if (c == ';') mot.pointsVirgules |= bit;
@@ -77,18 +80,26 @@ bool MasqueLigne(const char* ligne, Masques& m) {
   m.taille = taille;
   m.fin = taille > 0 && ligne[taille - 1] == '\r' ? taille - 1 : taille;
   m.nombre = (m.fin + 63) / 64;
-  // Bits from `fin` on are not the line's.
-  for (std::size_t w = 0; w < kMots; ++w) {
+  // Bits from `fin` on are not the line's: they are in its last word or the
+  // LF's, which may be the next.
+  const std::size_t dernier = taille / 64;
+  m.mots[dernier + 1] = Mot{0, 0, 0, 0};
+  for (std::size_t w = m.fin / 64; w <= dernier; ++w) {
+    const std::size_t dedans = m.fin - std::min(m.fin, 64 * w);
+    const std::uint64_t garde = (std::uint64_t{1} << dedans) - 1;  // dedans < 64
     Mot& mot = m.mots[w];
-    const std::size_t dedans = m.fin > 64 * w ? m.fin - 64 * w : 0;
-    const std::uint64_t garde = dedans >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << dedans) - 1;
     mot.guillemets &= garde;
     mot.pointsVirgules &= garde;
     mot.hauts &= garde;
     mot.interdits &= garde;
-    m.hauts = m.hauts || mot.hauts != 0;
-    m.interdits = m.interdits || mot.interdits != 0;
   }
+  std::uint64_t hauts = 0, interdits = 0;
+  for (std::size_t w = 0; w <= dernier; ++w) {
+    hauts |= m.mots[w].hauts;
+    interdits |= m.mots[w].interdits;
+  }
+  m.hauts = hauts != 0;
+  m.interdits = interdits != 0;
   return true;
 }
 

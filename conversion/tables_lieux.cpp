@@ -73,12 +73,14 @@ void TableCommunes::Ajoute(const Commune& commune) {
       static_cast<std::uint32_t>(commune.code.size()), static_cast<std::uint32_t>(commune.nom.size()),
       static_cast<std::uint32_t>(commune.dept.size()), static_cast<std::uint32_t>(commune.libelle.size()),
       CompareOctets(commune.dept, "980") > 0 ? 1u : 0u};
-  for (const std::string_view texte :
-       {std::string_view(reinterpret_cast<const char*>(longueurs), sizeof longueurs), commune.code,
-        std::string_view(";"), commune.nom, std::string_view(";"), commune.dept, std::string_view(";"),
-        commune.libelle, std::string_view(";D;"), commune.nom, std::string_view(" ("), commune.dept,
-        std::string_view(")")})
-    octets_.Ajoute(texte);
+  const std::string_view textes[] = {
+      std::string_view(reinterpret_cast<const char*>(longueurs), sizeof longueurs), commune.code, ";", commune.nom,
+      ";", commune.dept, ";", commune.libelle, ";D;", commune.nom, " (", commune.dept, ")"};
+  std::size_t total = 0;
+  for (const std::string_view texte : textes) total += texte.size();
+  char* o = octets_.Place(total);
+  for (const std::string_view texte : textes) Copie(o, texte);
+  octets_.Avance(o);
   // Positions are 32 bits: far more than any table of communes needs.
   if (octets_.Taille() > IndexCodes::kAbsent) throw ErreurFichier("Le fichier « dico_communes.csv » est trop grand");
   ++nombre_;
