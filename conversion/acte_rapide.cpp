@@ -1,6 +1,5 @@
 #include "acte_rapide.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "octets.h"
@@ -53,7 +52,7 @@ void TrouveLieux(const ReglesActes& regles, LieuxRapides& lieux) {
   if (lieux.naissance != IndexCodes::kAbsent) communes.AnticipePosition(lieux.naissance);
 }
 
-bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long long numero,
+bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::string_view numero,
                      const ReglesActes& regles, TamponOctets& sortie, ActeRapide& acte) {
   const std::string_view dateNaissance = champs[3], dateDeces = champs[7];
   if (dateNaissance.size() < 8 || dateDeces.size() < 8 || lieux.deces == IndexCodes::kAbsent) return false;
@@ -73,7 +72,7 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long l
   const std::size_t longueur = kDebut.size() + texteDeces.size() + 10 + kActe.size() + regles.nomOrigine.size() +
                                kNumeroActe.size() + champs[9].size() + 1 + champs[1].size() + 2 +
                                (etranger ? champs[5].size() + champs[6].size() + 3 : lieuNaissance.size()) + 1 +
-                               10 + 2 + kVides.size() + 20 + 3;
+                               10 + 2 + kVides.size() + numero.size() + 3;
   char* o = sortie.Place(longueur);
   Copie(o, kDebut);
   Copie(o, texteDeces);
@@ -99,7 +98,7 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long l
   *o++ = ';';
   *o++ = champs[2] == "1" ? 'M' : 'F';
   Copie(o, kVides);
-  o = std::to_chars(o, o + 20, numero).ptr;
+  Copie(o, numero);
   Copie(o, ";\r\n");
   sortie.Avance(o);
   return true;

@@ -6,7 +6,11 @@
 // together.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "acte.h"
@@ -41,11 +45,39 @@ struct ActeRapide {
   std::string_view codeDeces;  // the final death code, into the communes table
 };
 
+// A record number and its decimal digits, counted up one at a time: the
+// next number changes its last digit, seldom more, where writing each number
+// out would divide by ten for every digit.
+class NumeroDecimal {
+ public:
+  explicit NumeroDecimal(std::int64_t n) : valeur_(n) {
+    chiffres_.fill('0');
+    char tampon[20];
+    const auto longueur = static_cast<std::size_t>(std::to_chars(tampon, tampon + sizeof tampon, n).ptr - tampon);
+    debut_ = chiffres_.size() - longueur;
+    std::memcpy(chiffres_.data() + debut_, tampon, longueur);
+  }
+  std::int64_t Valeur() const { return valeur_; }
+  std::string_view Chiffres() const { return {chiffres_.data() + debut_, chiffres_.size() - debut_}; }
+  void Suivant() {
+    ++valeur_;
+    std::size_t i = chiffres_.size() - 1;
+    while (chiffres_[i] == '9') chiffres_[i--] = '0';
+    ++chiffres_[i];
+    debut_ = std::min(debut_, i);
+  }
+
+ private:
+  std::array<char, 21> chiffres_;  // at the right, '0' to their left
+  std::size_t debut_;
+  std::int64_t valeur_;
+};
+
 // Record `numero`, whose places `lieux` holds: when the filter lets it
 // through, its line with CR LF is appended to `sortie`. False, with nothing
 // appended, for a record that adds an error line (a date too short, a death
 // place not found): the exact path takes it.
-bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, long long numero,
+bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::string_view numero,
                      const ReglesActes& regles, TamponOctets& sortie, ActeRapide& acte);
 
 }  // namespace obitrans

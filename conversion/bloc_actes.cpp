@@ -31,14 +31,14 @@ void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t n
   bloc.codes.append(acte_.codeDeces);
 }
 
-void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, std::int64_t numero, BlocActes& bloc) {
+void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal& numero, BlocActes& bloc) {
   BlocActes::Acte acte;
   ActeRapide rapide;
-  if (EcritActeRapide(enCours.champs, enCours.lieux, numero, regles_, bloc.sortie, rapide)) {
+  if (EcritActeRapide(enCours.champs, enCours.lieux, numero.Chiffres(), regles_, bloc.sortie, rapide)) {
     acte.ecrit = rapide.ecrit;
     bloc.codes.append(rapide.codeDeces);
   } else {
-    ConvertitExact(enCours.champs, numero, bloc, acte);
+    ConvertitExact(enCours.champs, numero.Valeur(), bloc, acte);
   }
   acte.finSortie = static_cast<std::uint32_t>(bloc.sortie.Taille());
   acte.finCode = static_cast<std::uint32_t>(bloc.codes.size());
@@ -58,7 +58,7 @@ void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
   try {
     char* debut = bloc.octets.Donnees();
     char* const fin = debut + bloc.octets.Taille();
-    std::int64_t numero = bloc.premier;
+    NumeroDecimal numero(bloc.premier);
     while (debut < fin) {
       std::size_t n = 0;
       for (; n < kLot && debut < fin; ++n) {
@@ -67,7 +67,10 @@ void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
         debut = lf + 1;
       }
       for (std::size_t k = 0; k < n; ++k) TrouveLieux(regles_, lot_[k].lieux);
-      for (std::size_t k = 0; k < n; ++k) ConvertitEnCours(lot_[k], numero++, bloc);
+      for (std::size_t k = 0; k < n; ++k) {
+        ConvertitEnCours(lot_[k], numero, bloc);
+        numero.Suivant();
+      }
     }
   } catch (...) {
     bloc.echec = std::current_exception();

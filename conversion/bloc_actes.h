@@ -66,7 +66,7 @@ class ConvertisseurBlocs {
   // The fields of the line at `ligne`, whose LF comes before `fin`; returns
   // that LF.
   char* Champs(char* ligne, const char* fin, EnCours& enCours);
-  void ConvertitEnCours(EnCours& enCours, std::int64_t numero, BlocActes& bloc);
+  void ConvertitEnCours(EnCours& enCours, const NumeroDecimal& numero, BlocActes& bloc);
   void ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc, BlocActes::Acte& acte);
 
   FormeFichier forme_;
