@@ -142,6 +142,19 @@ std::uint64_t HautsEntre(const Masques& m, std::size_t debut, std::size_t taille
   return taille < 64 ? bits & ((std::uint64_t{1} << taille) - 1) : bits;
 }
 
+// Where the first high byte from `debut` on is; past the line when there is
+// none.
+std::size_t PremierHaut(const Masques& m, std::size_t debut) {
+  std::size_t w = debut / 64;
+  if (w >= m.nombre) return m.fin;
+  std::uint64_t bits = m.mots[w].hauts & (~std::uint64_t{0} << (debut % 64));
+  while (bits == 0) {
+    if (++w == m.nombre) return m.fin;
+    bits = m.mots[w].hauts;
+  }
+  return 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
 // Moves `n` bytes 16 at a time: both sides have room for 15 more.
 void CopieParSeize(char* o, const char* s, std::size_t n) {
   for (std::size_t k = 0; k < n; k += 16) std::memcpy(o + k, s + k, 16);
@@ -190,21 +203,20 @@ std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champ
   // A line that is valid UTF-8 is so field by field: the quotes and ";"
   // between them are ASCII. Each field with a high byte is converted at its
   // own place in `converti`; one invalid sequence keeps every byte as read.
+  // Fields without one, most of them, cost one comparison.
+  std::size_t prochain = PremierHaut(m, 0);
   for (std::string_view& champ : champs.champ) {
     const auto position = static_cast<std::size_t>(champ.data() - ligne);
+    if (prochain >= position + champ.size()) continue;
     std::size_t longueur = 0;
-    bool valide;
-    if (champ.size() <= 64) {
-      const std::uint64_t hauts = HautsEntre(m, position, champ.size());
-      if (hauts == 0) continue;
-      valide = ConvertitChamp(champ, hauts, converti + position, longueur);
-    } else {
-      valide = Utf8EnWindows1252(champ, converti + position, longueur);
-    }
+    const bool valide = champ.size() <= 64
+                            ? ConvertitChamp(champ, HautsEntre(m, position, champ.size()), converti + position, longueur)
+                            : Utf8EnWindows1252(champ, converti + position, longueur);
     if (!valide) {
       Decoupe(m, ligne, fin, champs);
       return m.taille;
     }
+    prochain = PremierHaut(m, position + champ.size());
     champ = std::string_view(converti + position, longueur);
   }
   return m.taille;
