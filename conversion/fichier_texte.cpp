@@ -109,19 +109,15 @@ std::int64_t LecteurTexte::CompteLignes() {
   while (debut_ < fin_ || Remplit()) {
     const char* debut = tampon_.Donnees() + debut_;
     const char* fin = tampon_.Donnees() + fin_;
-    if (const void* sub = std::memchr(debut, kFinFichier, fin - debut)) {
-      fin = static_cast<const char*>(sub);
+    const Comptage comptage = CompteOctetAvant(std::string_view(debut, static_cast<std::size_t>(fin - debut)), '\n',
+                                               kFinFichier);
+    if (debut + comptage.fin < fin) {
+      fin = debut + comptage.fin;
       termine_ = true;
     }
-    if (const char* dernier = std::find(std::make_reverse_iterator(fin),
-                                        std::make_reverse_iterator(debut), '\n').base();
-        dernier != debut) {
-      const std::string_view complet(debut, static_cast<std::size_t>(dernier - debut));
-      lignes += static_cast<std::int64_t>(CompteOctet(complet, '\n'));
-      entamee = dernier < fin;
-    } else {
-      entamee = entamee || fin > debut;
-    }
+    lignes += static_cast<std::int64_t>(comptage.nombre);
+    // A last line without its LF still counts.
+    if (fin > debut) entamee = fin[-1] != '\n';
     debut_ = fin_ = 0;
   }
   return lignes + (entamee ? 1 : 0);

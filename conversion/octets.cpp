@@ -26,24 +26,43 @@ std::size_t Position(std::string_view texte, std::string_view motif) {
   return p == std::string_view::npos ? 0 : p + 1;
 }
 
-std::size_t CompteOctet(std::string_view texte, char c) {
+namespace {
+
+// The count of `c` in `texte`, up to the first `arret` byte when `Arrete`.
+template <bool Arrete>
+Comptage Compte(std::string_view texte, char c, char arret) {
   std::size_t nombre = 0, k = 0;
 #ifdef OBITRANS_SSE2
-  // Sixteen byte counters, each bumped at most 255 times, then summed.
-  const __m128i cherche = _mm_set1_epi8(c);
+  // Sixteen byte counters, each bumped at most 255 times, then summed; a
+  // stretch that holds `arret` is counted again byte by byte below.
+  const __m128i cherche = _mm_set1_epi8(c), arrete = _mm_set1_epi8(arret);
   while (k + 16 <= texte.size()) {
-    __m128i compteurs = _mm_setzero_si128();
-    for (int tour = 0; tour < 255 && k + 16 <= texte.size(); ++tour, k += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte.data() + k));
+    __m128i compteurs = _mm_setzero_si128(), vus = _mm_setzero_si128();
+    std::size_t j = k;
+    for (int tour = 0; tour < 255 && j + 16 <= texte.size(); ++tour, j += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte.data() + j));
       compteurs = _mm_sub_epi8(compteurs, _mm_cmpeq_epi8(v, cherche));
+      if constexpr (Arrete) vus = _mm_or_si128(vus, _mm_cmpeq_epi8(v, arrete));
     }
+    if (Arrete && _mm_movemask_epi8(vus) != 0) break;
     const __m128i sommes = _mm_sad_epu8(compteurs, _mm_setzero_si128());
     nombre += static_cast<std::size_t>(_mm_cvtsi128_si32(sommes)) +
               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sommes, 8)));
+    k = j;
   }
 #endif
-  return nombre + static_cast<std::size_t>(std::count(texte.begin() + static_cast<std::ptrdiff_t>(k), texte.end(), c));
+  std::size_t fin = texte.size();
+  if constexpr (Arrete) fin = std::min(fin, texte.find(arret, k));
+  const auto debut = texte.begin() + static_cast<std::ptrdiff_t>(k);
+  return {nombre + static_cast<std::size_t>(std::count(debut, texte.begin() + static_cast<std::ptrdiff_t>(fin), c)),
+          fin};
 }
+
+}  // namespace
+
+std::size_t CompteOctet(std::string_view texte, char c) { return Compte<false>(texte, c, c).nombre; }
+
+Comptage CompteOctetAvant(std::string_view texte, char c, char arret) { return Compte<true>(texte, c, arret); }
 
 void AjouteNombre(std::string& sortie, long long n) {
   char chiffres[24];

@@ -28,6 +28,12 @@ std::size_t Position(std::string_view texte, std::string_view motif);
 
 // How many bytes of `texte` are `c`: the line count of a whole file.
 std::size_t CompteOctet(std::string_view texte, char c);
+// How many bytes of `texte` are `c` before its first `arret`, and where that
+// one is (the size when there is none): one pass for both.
+struct Comptage {
+  std::size_t nombre, fin;
+};
+Comptage CompteOctetAvant(std::string_view texte, char c, char arret);
 
 // True when `texte` begins with `debut`, byte for byte. A loop rather than a
 // compare: with a literal `debut` it becomes a few byte tests, not a call.

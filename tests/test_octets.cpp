@@ -1,6 +1,7 @@
 // Byte-string helpers and the Windows-1252 <-> UTF-8 edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "octets.h"
@@ -70,6 +71,23 @@ TEST(Octets, ComparisonIsOrdinalOnUnsignedBytes) {
   EXPECT_GT(CompareOctets("\xE9", "e"), 0);
   EXPECT_EQ(CompareOctets("2A004", "2A004"), 0);
   EXPECT_GT(CompareOctets("00001", "00000"), 0);
+}
+
+TEST(Octets, CountsStopAtTheFirstStopByteWhereverItFalls) {
+  // Lines of 7 bytes, long enough for several stretches of 4,080 bytes; the
+  // stop byte in the first, a middle and the last stretch, in a tail, or none.
+  std::string texte;
+  for (int k = 0; k < 1'500; ++k) texte += "abc\ndef";
+  for (const std::size_t arret : {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{4'079},
+                                  std::size_t{4'080}, std::size_t{6'001}, texte.size() - 3, texte.size()}) {
+    std::string essai = texte;
+    if (arret < essai.size()) essai[arret] = '\x1A';
+    const Comptage comptage = CompteOctetAvant(essai, '\n', '\x1A');
+    EXPECT_EQ(comptage.fin, arret);
+    EXPECT_EQ(comptage.nombre, static_cast<std::size_t>(std::count(essai.begin(), essai.begin() + arret, '\n')))
+        << arret;
+    EXPECT_EQ(CompteOctet(essai, '\n'), static_cast<std::size_t>(std::count(essai.begin(), essai.end(), '\n')));
+  }
 }
 
 TEST(Octets, AjouteNombreAppendsDecimalDigits) {
