@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "balayage_ligne.h"
 #include "chemins.h"
 #include "erreurs.h"
 #include "fichier_texte.h"
@@ -28,26 +29,35 @@ auto CodeDe(const std::vector<Entree>& entrees, std::string Entree::*code) {
   return [&entrees, code](std::uint32_t p) -> std::string_view { return entrees[p].*code; };
 }
 
-// Takes the bytes before the first ";" of `reste` and moves past it; with no
-// ";" the field is empty and `reste` stays whole.
-std::string_view ChampSuivant(std::string_view& reste) {
-  const std::size_t p = Position(reste, ';');
-  if (p == 0) return {};
-  const std::string_view champ = reste.substr(0, p - 1);
-  reste.remove_prefix(p);
-  return champ;
-}
-
-// Reads every line of `nom` in `dossier` through `ajoute`.
+// Reads every line of `nom` in `dossier` through `ajoute`, as LitLigne gives
+// them: the file read in large pieces and each line taken in place, rather
+// than copied out one at a time.
 template <typename Ajout>
 void ChargeFichier(const std::string& dossier, std::string_view nom, Ajout ajoute) {
   LecteurTexte lecteur;
   if (!lecteur.Ouvre(CheminNatif(dossier + std::string(nom))))
     throw ErreurFatale(std::string(nom) + " absent, arrêt du programme !");
-  std::string ligne;
-  lecteur.LitLigne(ligne);  // a file with no bytes still gives one, empty, entry
-  do ajoute(ligne);
-  while (lecteur.LitLigne(ligne));
+  constexpr std::size_t kMorceau = std::size_t{1} << 17;
+  std::string tampon;
+  std::size_t entame = 0;  // bytes of a line not ended yet, at the start
+  bool lignes = false;
+  for (;;) {
+    tampon.resize(entame + kMorceau);
+    const std::size_t lus = lecteur.LitBrut(tampon.data() + entame, kMorceau);
+    if (lus == 0) break;
+    char* debut = tampon.data();
+    char* const fin = debut + entame + lus;
+    for (char* lf; (lf = static_cast<char*>(std::memchr(debut, '\n', static_cast<std::size_t>(fin - debut))));
+         debut = lf + 1) {
+      ajoute(LigneLue(debut, static_cast<std::size_t>(lf - debut)));
+      lignes = true;
+    }
+    entame = static_cast<std::size_t>(fin - debut);
+    std::memmove(tampon.data(), debut, entame);
+  }
+  // A last line without its end is a line; a file with no line at all still
+  // gives one, empty, entry.
+  if (entame > 0 || !lignes) ajoute(LigneLue(tampon.data(), entame));
 }
 
 TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::string_view nom) {
@@ -142,11 +152,22 @@ const std::string* TableCorrespondances::Cherche(std::string_view code) const {
 
 
 Commune DecoupeCommune(std::string_view ligne) {
+  // Each field ends at the next ";" before the line's first NUL; a pass
+  // that finds none yields an empty field and leaves the rest whole.
+  const std::string_view cherchable = AvantNul(ligne);
+  std::size_t debut = 0;
+  const auto suivant = [&]() -> std::string_view {
+    const std::size_t p = cherchable.find(';', debut);
+    if (p == std::string_view::npos) return {};
+    const std::string_view champ = ligne.substr(debut, p - debut);
+    debut = p + 1;
+    return champ;
+  };
   Commune commune;
-  commune.code = ChampSuivant(ligne);
-  commune.nom = ChampSuivant(ligne);
-  commune.dept = ChampSuivant(ligne);
-  commune.libelle = ligne;
+  commune.code = suivant();
+  commune.nom = suivant();
+  commune.dept = suivant();
+  commune.libelle = ligne.substr(debut);
   return commune;
 }
 

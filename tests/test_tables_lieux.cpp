@@ -94,6 +94,30 @@ TEST(TablesLieux, EveryLineIsAnEntryIncludingEmptyOnes) {
   EXPECT_EQ(*tables.corse.Cherche(""), "");
 }
 
+TEST(TablesLieux, LinesAreReadAsEveryTextFileIs) {
+  // A byte order mark, a UTF-8 line, a Windows-1252 line, a lone CR, then
+  // 0x1A, which ends the file.
+  DossierTemporaire dossier;
+  EcritTables(dossier,
+              "\xEF\xBB\xBF" "01001;B\xC3\xA9ziers;34;L\r\n01002;H\xC9L;01;X\r\n01003;A\rB;01;Y\n01004;Z;01;W\x1A"
+              "01005;Q;01;V\n",
+              "20004;2A004", "", "\x1A");
+  const TablesLieux tables = ChargeTables(dossier.DossierUtf8());
+  EXPECT_EQ(tables.communes.Taille(), 4u);
+  const auto nom = [&](std::string_view code) {
+    const std::optional<Commune> commune = tables.communes.Cherche(code);
+    return commune ? std::string(commune->nom) + "|" + std::string(commune->libelle) : std::string("absent");
+  };
+  EXPECT_EQ(nom("01001"), "B\xE9ziers|L");
+  EXPECT_EQ(nom("01002"), "H\xC9L|X");
+  EXPECT_EQ(nom("01003"), "AB|Y");
+  EXPECT_EQ(nom("01004"), "Z|W");
+  EXPECT_EQ(nom("01005"), "absent");
+  EXPECT_EQ(CodeCorse(tables, "20004"), "2A004");
+  EXPECT_EQ(tables.seine.Taille(), 1u);
+  EXPECT_EQ(tables.yvelines.Taille(), 1u);
+}
+
 TEST(TablesLieux, FilesLongerThanTheOldCapacitiesAreFullyUsed) {
   // The old fixed tables held 38,700 communes and 366, 81 and 692 pairs, and
   // the Yvelines lookup never reached its 692nd slot.
