@@ -38,27 +38,31 @@ struct Masques {
   bool interdits = false, hauts = false;
 };
 
-// The bits of the line at `ligne`, read 16 bytes at a time up to the 16 that
+// The bits of the line at `ligne`, read 64 bytes at a time up to the 64 that
 // hold its LF, never further; false for a line longer than kLongueurCourante.
 bool MasqueLigne(const char* ligne, Masques& m) {
   std::size_t taille = 0;
 #ifdef OBITRANS_SSE2
   const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
                 nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n');
-  for (std::size_t k = 0;; k += 16) {
-    if (k > kLongueurCourante) return false;
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ligne + k));
-    const auto bits = [k](__m128i egaux) {
-      return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (k % 64);
-    };
-    Mot& mot = m.mots[k / 64];
-    if (k % 64 == 0) mot = Mot{0, 0, 0, 0};
-    mot.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
-    mot.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
-    mot.hauts |= bits(v);
-    mot.interdits |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
-    if (const int lfs = _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)); lfs != 0) {
-      taille = k + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(lfs)));
+  for (std::size_t w = 0;; ++w) {
+    if (64 * w > kLongueurCourante) return false;
+    Mot mot{0, 0, 0, 0};
+    std::uint64_t lfs = 0;
+    for (int j = 0; j < 4; ++j) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ligne + 64 * w + 16 * j));
+      const auto bits = [j](__m128i egaux) {
+        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (16 * j);
+      };
+      mot.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
+      mot.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
+      mot.hauts |= bits(v);
+      mot.interdits |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
+      lfs |= bits(_mm_cmpeq_epi8(v, lf));
+    }
+    m.mots[w] = mot;
+    if (lfs != 0) {
+      taille = 64 * w + static_cast<std::size_t>(std::countr_zero(lfs));
       break;
     }
   }

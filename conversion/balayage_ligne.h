@@ -19,10 +19,10 @@ namespace obitrans {
 // line, but in a line that is valid UTF-8 each field with a byte from 0x80
 // up is turned into Windows-1252 into `converti` (room for kTailleConverti
 // bytes): the same bytes as LigneLue gives, since no character of two bytes
-// or more holds a quote, a ";" or a CR. The line is read 16 bytes at a time,
+// or more holds a quote, a ";" or a CR. The line is read 64 bytes at a time,
 // up to kMargeLecture bytes past its LF, which the caller keeps readable.
 inline constexpr std::size_t kLongueurCourante = 256;
-inline constexpr std::size_t kMargeLecture = 16;
+inline constexpr std::size_t kMargeLecture = 64;
 inline constexpr std::size_t kTailleConverti = kLongueurCourante + kMargeLecture;
 inline constexpr std::size_t kPasCourante = static_cast<std::size_t>(-1);
 std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champs);
