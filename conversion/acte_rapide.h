@@ -25,6 +25,7 @@ struct ReglesActes {
   std::string_view nomOrigine;   // field 9 of every line, Windows-1252
   bool filtre = false;           // department filter on
   std::string_view departement;  // Windows-1252
+  bool mensuel = false;          // monthly parts: the death codes are kept for the switch
 };
 
 // The two places of a record, found in two steps so that a batch of records

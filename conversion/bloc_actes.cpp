@@ -28,7 +28,7 @@ void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t n
     ligneImport_.append("\r\n");
     bloc.sortie.Ajoute(ligneImport_);
   }
-  bloc.codes.append(acte_.codeDeces);
+  if (regles_.mensuel) bloc.codes.append(acte_.codeDeces);
 }
 
 void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal& numero, BlocActes& bloc) {
@@ -36,7 +36,7 @@ void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal&
   ActeRapide rapide;
   if (EcritActeRapide(enCours.champs, enCours.lieux, numero.Chiffres(), regles_, bloc.sortie, rapide)) {
     acte.ecrit = rapide.ecrit;
-    bloc.codes.append(rapide.codeDeces);
+    if (regles_.mensuel) bloc.codes.append(rapide.codeDeces);
   } else {
     ConvertitExact(enCours.champs, numero.Valeur(), bloc, acte);
   }

@@ -31,7 +31,7 @@ struct BlocActes {
   };
   std::vector<Acte> actes;
   TamponOctets sortie;  // the import lines written, each with its CR LF
-  std::string codes;   // the final death codes, one after another
+  std::string codes;   // the final death codes, one after another (monthly parts only)
   std::vector<std::string> erreurs;
   std::exception_ptr echec;  // a failure on the converting thread, thrown again by the caller
 

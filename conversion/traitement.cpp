@@ -28,7 +28,7 @@ constexpr int kFilsMax = 8;
 // found) and codes from "99000" up never start one.
 bool ChangePartie(const Contexte& contexte, std::string_view code, std::string_view precedent,
                   std::int64_t compteurPartie) {
-  return contexte.Mensuel && CompareOctets(code, precedent) < 0 && contexte.NbActes / 15 < compteurPartie &&
+  return CompareOctets(code, precedent) < 0 && contexte.NbActes / 15 < compteurPartie &&
          CompareOctets(code, "99000") < 0 && CompareOctets(code, "00000") > 0;
 }
 
@@ -84,14 +84,16 @@ class Deroulement {
       }
       rapport_.DebutActe(numero);
       for (; erreur < acte.finErreurs; ++erreur) rapport_.LigneErreur(bloc.erreurs[erreur]);
-      const std::string_view code = bloc.Code(k);
-      if (ChangePartie(contexte_, code, precedent_, compteurPartie_)) {
-        contexte_.Sortie.EcritLignes(bloc.Sortie(enAttente, finPrecedent));
-        enAttente = finPrecedent;
-        OuvrePartie(contexte_, ++partie_, rapport_);
-        compteurPartie_ = 0;
+      if (contexte_.Mensuel) {
+        const std::string_view code = bloc.Code(k);
+        if (ChangePartie(contexte_, code, precedent_, compteurPartie_)) {
+          contexte_.Sortie.EcritLignes(bloc.Sortie(enAttente, finPrecedent));
+          enAttente = finPrecedent;
+          OuvrePartie(contexte_, ++partie_, rapport_);
+          compteurPartie_ = 0;
+        }
+        precedent_.assign(code);
       }
-      precedent_.assign(code);
       if (acte.ecrit) rapport_.ActeEcrit(numero);
       rapport_.EvenementsEnAttente();
       ++compteurPartie_;
@@ -165,7 +167,7 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, Rapp
     LecteurTexte& entree = contexte.Entree;
     const std::string nomOrigine = NomOrigineEnLigne(contexte.NomOrigine);
     const std::string departement = Utf8VersWindows1252(contexte.Departement);
-    const ReglesActes regles{*tables, nomOrigine, contexte.FiltreDepartement, departement};
+    const ReglesActes regles{*tables, nomOrigine, contexte.FiltreDepartement, departement, contexte.Mensuel};
 
     // Read afresh by its name: the file the user sees now, even if it was
     // saved anew since it was counted.
