@@ -72,6 +72,17 @@ bool Verrouille(std::FILE* fichier) {
   return LockFileEx(poignee, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position) != 0;
 }
 
+bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {
+  const __int64 p = _ftelli64(fichier);
+  if (p < 0) return false;
+  position = static_cast<std::uint64_t>(p);
+  return true;
+}
+
+bool PlaceFichier(std::FILE* fichier, std::uint64_t position) {
+  return _fseeki64(fichier, static_cast<__int64>(position), SEEK_SET) == 0;
+}
+
 bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille) {
   return _chsize_s(_fileno(fichier), static_cast<__int64>(taille)) == 0;
 }
@@ -148,6 +159,17 @@ Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
 }
 
 bool Verrouille(std::FILE* fichier) { return flock(fileno(fichier), LOCK_EX | LOCK_NB) == 0; }
+
+bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {
+  const off_t p = ftello(fichier);
+  if (p < 0) return false;
+  position = static_cast<std::uint64_t>(p);
+  return true;
+}
+
+bool PlaceFichier(std::FILE* fichier, std::uint64_t position) {
+  return fseeko(fichier, static_cast<off_t>(position), SEEK_SET) == 0;
+}
 
 bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille) {
   return ftruncate(fileno(fichier), static_cast<off_t>(taille)) == 0;

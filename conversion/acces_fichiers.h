@@ -27,6 +27,11 @@ Creation CreeFichierNeuf(const std::filesystem::path& chemin, std::FILE*& fichie
 // program holds its lock. The lock ends when the file is closed.
 bool Verrouille(std::FILE* fichier);
 
+// Where reading or writing stands in an open file, and a move elsewhere,
+// with offsets past 2 GB on both platforms; false when that fails.
+bool PositionFichier(std::FILE* fichier, std::uint64_t& position);
+bool PlaceFichier(std::FILE* fichier, std::uint64_t position);
+
 // Cuts an open file to its first `taille` bytes; false when that fails.
 bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "acces_fichiers.h"
 #include "chemins.h"
@@ -33,6 +35,7 @@ bool LecteurTexte::Ouvre(const fs::path& chemin) {
   Ferme();
   fichier_.reset(OuvreFichierLecture(chemin));
   if (!fichier_) return false;
+  chemin_ = chemin;
   nom_ = CheminUtf8(chemin.filename());
   if (tampon_.Taille() == 0) tampon_ = ZoneMemoire(kTailleTampon);
   debut_ = fin_ = 0;
@@ -103,24 +106,96 @@ bool LecteurTexte::LitLigneBrute(std::string& ligne) {
   }
 }
 
-std::int64_t LecteurTexte::CompteLignes() {
+namespace {
+
+// A stretch of a file counted: its LF before any 0x1A, whether it reached
+// one, and the last byte it holds before that (none when it holds none).
+struct Troncon {
   std::int64_t lignes = 0;
-  bool entamee = false;
-  while (debut_ < fin_ || Remplit()) {
-    const char* debut = tampon_.Donnees() + debut_;
-    const char* fin = tampon_.Donnees() + fin_;
-    const Comptage comptage = CompteOctetAvant(std::string_view(debut, static_cast<std::size_t>(fin - debut)), '\n',
-                                               kFinFichier);
-    if (debut + comptage.fin < fin) {
-      fin = debut + comptage.fin;
-      termine_ = true;
-    }
+  bool arret = false;
+  int dernier = -1;
+
+  void Compte(std::string_view octets) {
+    const Comptage comptage = CompteOctetAvant(octets, '\n', kFinFichier);
     lignes += static_cast<std::int64_t>(comptage.nombre);
-    // A last line without its LF still counts.
-    if (fin > debut) entamee = fin[-1] != '\n';
-    debut_ = fin_ = 0;
+    if (comptage.fin > 0) dernier = static_cast<unsigned char>(octets[comptage.fin - 1]);
+    arret = comptage.fin < octets.size();
   }
-  return lignes + (entamee ? 1 : 0);
+};
+
+// Counts from where `fichier` stands, at most `taille` bytes, through
+// `tampon`. Throws ErreurFichier when reading fails.
+Troncon CompteTroncon(std::FILE* fichier, std::uint64_t taille, char* tampon, std::string_view nom) {
+  Troncon troncon;
+  while (taille > 0 && !troncon.arret) {
+    errno = 0;
+    const std::size_t lus =
+        std::fread(tampon, 1, static_cast<std::size_t>(std::min<std::uint64_t>(taille, kTailleTampon)), fichier);
+    if (lus == 0) {
+      if (std::ferror(fichier))
+        throw ErreurFichier("Lecture impossible du fichier « " + std::string(nom) + " » : " + Cause());
+      break;
+    }
+    troncon.Compte(std::string_view(tampon, lus));
+    taille -= lus;
+  }
+  return troncon;
+}
+
+}  // namespace
+
+std::int64_t LecteurTexte::CompteLignes() {
+  if (debut_ == fin_ && !termine_ && auDebut_) Remplit();  // the first block skips the byte order mark
+  // The stretches in file order: what the buffer holds, then the rest of
+  // the file in two halves, the second counted by a thread of its own
+  // through a second handle: reading a large file is most of an open step.
+  Troncon troncons[3];
+  troncons[0].Compte(std::string_view(tampon_.Donnees() + debut_, fin_ - debut_));
+  std::uint64_t position = 0;
+  std::error_code erreur;
+  const std::uint64_t taille = fs::file_size(chemin_, erreur);
+  if (!troncons[0].arret && !termine_) {
+    constexpr std::uint64_t kSeuilPartage = std::uint64_t{1} << 22;
+    const std::uint64_t illimite = ~std::uint64_t{0};
+    if (!erreur && PositionFichier(fichier_.get(), position) && taille > position + kSeuilPartage) {
+      const std::uint64_t milieu = position + (taille - position) / 2;
+      std::exception_ptr echec;
+      bool compte = false;
+      std::thread second([&] {
+        try {
+          FichierC autre(OuvreFichierLecture(chemin_));
+          if (!autre || !PlaceFichier(autre.get(), milieu)) return;  // the first handle goes on instead
+          ZoneMemoire tampon(kTailleTampon);
+          troncons[2] = CompteTroncon(autre.get(), illimite, tampon.Donnees(), nom_);
+          compte = true;
+        } catch (...) {
+          echec = std::current_exception();
+        }
+      });
+      try {
+        troncons[1] = CompteTroncon(fichier_.get(), milieu - position, tampon_.Donnees(), nom_);
+      } catch (...) {
+        second.join();
+        throw;
+      }
+      second.join();
+      if (echec) std::rethrow_exception(echec);
+      if (!compte && !troncons[1].arret) troncons[2] = CompteTroncon(fichier_.get(), illimite, tampon_.Donnees(), nom_);
+    } else {
+      troncons[1] = CompteTroncon(fichier_.get(), illimite, tampon_.Donnees(), nom_);
+    }
+  }
+  termine_ = true;
+  debut_ = fin_ = 0;
+  std::int64_t lignes = 0;
+  int dernier = -1;
+  for (const Troncon& troncon : troncons) {
+    lignes += troncon.lignes;
+    if (troncon.dernier >= 0) dernier = troncon.dernier;
+    if (troncon.arret) break;
+  }
+  // A last line without its LF still counts.
+  return lignes + (dernier >= 0 && dernier != '\n' ? 1 : 0);
 }
 
 void LecteurTexte::Rembobine() {

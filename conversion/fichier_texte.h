@@ -51,7 +51,8 @@ class LecteurTexte {
   void AjouteSansCR(std::string& ligne, const char* debut, const char* fin) const;
 
   FichierC fichier_;
-  std::string nom_;        // for messages
+  std::filesystem::path chemin_;  // opened again to count a large file's second half
+  std::string nom_;               // for messages
   ZoneMemoire tampon_;
   std::size_t debut_ = 0, fin_ = 0;
   bool termine_ = false;  // end of file or 0x1A reached: nothing more to read

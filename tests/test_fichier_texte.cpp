@@ -49,9 +49,38 @@ struct CasLecture {
 
 void PrintTo(const CasLecture& cas, std::ostream* flux) { *flux << cas.nom; }
 
+// A file large enough to be counted in two halves side by side: numbered
+// lines of 80 bytes, the last `fin` and then `suite`, with 0x1A at `arret`
+// when given.
+CasLecture GrandFichier(const char* nom, std::size_t arret, std::string_view fin) {
+  CasLecture cas{nom, {}, {}};
+  for (int k = 0; cas.octets.size() < 9 * kMio; ++k) {
+    std::string ligne = std::to_string(k);
+    ligne.resize(78, 'x');
+    cas.octets += ligne + "\r\n";
+  }
+  cas.octets += fin;
+  if (arret < cas.octets.size()) cas.octets.insert(arret, "\x1A");
+  // The lines before 0x1A, or before the end.
+  const std::string_view lu = std::string_view(cas.octets).substr(0, arret);
+  for (std::size_t debut = 0; debut < lu.size();) {
+    std::size_t lf = lu.find('\n', debut);
+    const std::string_view ligne = lu.substr(debut, lf == std::string_view::npos ? lu.npos : lf - debut);
+    cas.lignes.emplace_back(ligne.substr(0, ligne.find('\r')));
+    debut = lf == std::string_view::npos ? lu.size() : lf + 1;
+  }
+  return cas;
+}
+
 std::vector<CasLecture> CasDeLecture() {
   const std::string a(kMio - 1, 'a');
+  const std::size_t fin = std::string::npos;
   return {
+      {GrandFichier("large_file_ending_with_its_line_end", fin, "")},
+      {GrandFichier("large_file_ending_without", fin, "dernier")},
+      {GrandFichier("large_file_sub_in_the_first_half", 2 * kMio + 5, "")},
+      {GrandFichier("large_file_sub_in_the_second_half", 7 * kMio + 3, "dernier")},
+      {GrandFichier("large_file_sub_right_after_a_line_end", 80 * 90'000, "dernier")},
       {"lf", "un\ndeux\n", {"un", "deux"}},
       {"crlf", "un\r\ndeux\r\n", {"un", "deux"}},
       {"lone_cr_dropped_and_ends_no_line", "u\rn\r\rdeux\r\n\r", {"undeux", ""}},
