@@ -29,7 +29,7 @@ struct Mot {
 };
 
 // The bits of a line up to `fin` (its LF, or the CR before it, excluded);
-// the words past the LF's are not set.
+// past the LF's word only the next one is set, empty.
 struct Masques {
   std::array<Mot, kMots> mots;
   std::size_t taille = 0;  // up to the LF
