@@ -53,7 +53,8 @@ void ChargeFichier(const std::string& dossier, std::string_view nom, Ajout ajout
       lignes = true;
     }
     entame = static_cast<std::size_t>(fin - debut);
-    std::memmove(tampon.data(), debut, entame);
+    // A line longer than a piece stays where it is while it grows.
+    if (debut != tampon.data()) std::memmove(tampon.data(), debut, entame);
   }
   // A last line without its end is a line; a file with no line at all still
   // gives one, empty, entry.
