@@ -74,13 +74,7 @@ CasLecture GrandFichier(const char* nom, std::size_t arret, std::string_view fin
 
 std::vector<CasLecture> CasDeLecture() {
   const std::string a(kMio - 1, 'a');
-  const std::size_t fin = std::string::npos;
   return {
-      {GrandFichier("large_file_ending_with_its_line_end", fin, "")},
-      {GrandFichier("large_file_ending_without", fin, "dernier")},
-      {GrandFichier("large_file_sub_in_the_first_half", 2 * kMio + 5, "")},
-      {GrandFichier("large_file_sub_in_the_second_half", 7 * kMio + 3, "dernier")},
-      {GrandFichier("large_file_sub_right_after_a_line_end", 80 * 90'000, "dernier")},
       {"lf", "un\ndeux\n", {"un", "deux"}},
       {"crlf", "un\r\ndeux\r\n", {"un", "deux"}},
       {"lone_cr_dropped_and_ends_no_line", "u\rn\r\rdeux\r\n\r", {"undeux", ""}},
@@ -149,6 +143,28 @@ TEST_P(Lecture, LitLigneAndCompteLignesFollowTheLineEndRules) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Lecture, testing::ValuesIn(CasDeLecture()),
                          [](const testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
+
+// Files large enough to be counted in two halves side by side, made only
+// when this test runs (the cases above are made in every test process).
+TEST(Lecteur, LargeFilesAreReadAndCountedAsSmallOnesAre) {
+  const std::size_t fin = std::string::npos;
+  for (const CasLecture& cas : {GrandFichier("ending_with_its_line_end", fin, ""),
+                                GrandFichier("ending_without", fin, "dernier"),
+                                GrandFichier("sub_in_the_first_half", 2 * kMio + 5, ""),
+                                GrandFichier("sub_in_the_second_half", 7 * kMio + 3, "dernier"),
+                                GrandFichier("sub_right_after_a_line_end", 80 * 90'000, "dernier")}) {
+    DossierTemporaire dossier;
+    LecteurTexte lecteur;
+    ASSERT_TRUE(lecteur.Ouvre(dossier.Ecrit("fichier.txt", cas.octets)));
+    EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size())) << cas.nom;
+    lecteur.Rembobine();
+    std::string premiere;
+    ASSERT_TRUE(lecteur.LitLigne(premiere));
+    EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()) - 1) << cas.nom;
+    lecteur.Rembobine();
+    EXPECT_TRUE(LitToutesLesLignes(lecteur) == cas.lignes) << cas.nom;
+  }
+}
 
 TEST(Lecteur, OuvreFailsOnAnythingButARegularFile) {
   DossierTemporaire dossier;
