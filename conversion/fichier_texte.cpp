@@ -27,6 +27,16 @@ std::string Cause() {
   return numero != 0 ? std::string(std::strerror(numero)) : std::string("erreur d'entrée-sortie");
 }
 
+// Up to `taille` bytes of `fichier` into `destination`; 0 at its end. Throws
+// ErreurFichier, naming the file `nom`, when reading fails.
+std::size_t Lit(std::FILE* fichier, char* destination, std::size_t taille, std::string_view nom) {
+  errno = 0;
+  const std::size_t lus = std::fread(destination, 1, taille, fichier);
+  if (lus == 0 && std::ferror(fichier))
+    throw ErreurFichier("Lecture impossible du fichier « " + std::string(nom) + " » : " + Cause());
+  return lus;
+}
+
 }  // namespace
 
 // ---- LecteurTexte ----
@@ -48,11 +58,8 @@ void LecteurTexte::Ferme() { fichier_.reset(); }
 
 bool LecteurTexte::Remplit() {
   if (termine_) return false;
-  errno = 0;
-  const std::size_t lus = std::fread(tampon_.Donnees(), 1, kTailleTampon, fichier_.get());
+  const std::size_t lus = Lit(fichier_.get(), tampon_.Donnees(), kTailleTampon, nom_);
   if (lus == 0) {
-    if (std::ferror(fichier_.get()))
-      throw ErreurFichier("Lecture impossible du fichier « " + nom_ + " » : " + Cause());
     termine_ = true;
     return false;
   }
@@ -128,14 +135,9 @@ struct Troncon {
 Troncon CompteTroncon(std::FILE* fichier, std::uint64_t taille, char* tampon, std::string_view nom) {
   Troncon troncon;
   while (taille > 0 && !troncon.arret) {
-    errno = 0;
     const std::size_t lus =
-        std::fread(tampon, 1, static_cast<std::size_t>(std::min<std::uint64_t>(taille, kTailleTampon)), fichier);
-    if (lus == 0) {
-      if (std::ferror(fichier))
-        throw ErreurFichier("Lecture impossible du fichier « " + std::string(nom) + " » : " + Cause());
-      break;
-    }
+        Lit(fichier, tampon, static_cast<std::size_t>(std::min<std::uint64_t>(taille, kTailleTampon)), nom);
+    if (lus == 0) break;
     troncon.Compte(std::string_view(tampon, lus));
     taille -= lus;
   }
@@ -218,11 +220,8 @@ std::size_t LecteurTexte::LitBrut(char* destination, std::size_t taille) {
     debut_ += lus;
   } else {
     if (termine_) return 0;
-    errno = 0;
-    lus = std::fread(destination, 1, taille, fichier_.get());
+    lus = Lit(fichier_.get(), destination, taille, nom_);
     if (lus == 0) {
-      if (std::ferror(fichier_.get()))
-        throw ErreurFichier("Lecture impossible du fichier « " + nom_ + " » : " + Cause());
       termine_ = true;
       return 0;
     }
