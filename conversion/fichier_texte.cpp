@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "acces_fichiers.h"
@@ -163,24 +164,29 @@ std::int64_t LecteurTexte::CompteLignes() {
       const std::uint64_t milieu = position + (taille - position) / 2;
       std::exception_ptr echec;
       bool compte = false;
-      std::thread second([&] {
-        try {
-          FichierC autre(OuvreFichierLecture(chemin_));
-          if (!autre || !PlaceFichier(autre.get(), milieu)) return;  // the first handle goes on instead
-          ZoneMemoire tampon(kTailleTampon);
-          troncons[2] = CompteTroncon(autre.get(), illimite, tampon.Donnees(), nom_);
-          compte = true;
-        } catch (...) {
-          echec = std::current_exception();
-        }
-      });
+      // Without its own handle, or without a thread, the first handle goes on.
+      std::thread second;
+      try {
+        second = std::thread([&] {
+          try {
+            FichierC autre(OuvreFichierLecture(chemin_));
+            if (!autre || !PlaceFichier(autre.get(), milieu)) return;
+            ZoneMemoire tampon(kTailleTampon);
+            troncons[2] = CompteTroncon(autre.get(), illimite, tampon.Donnees(), nom_);
+            compte = true;
+          } catch (...) {
+            echec = std::current_exception();
+          }
+        });
+      } catch (const std::system_error&) {
+      }
       try {
         troncons[1] = CompteTroncon(fichier_.get(), milieu - position, tampon_.Donnees(), nom_);
       } catch (...) {
-        second.join();
+        if (second.joinable()) second.join();
         throw;
       }
-      second.join();
+      if (second.joinable()) second.join();
       if (echec) std::rethrow_exception(echec);
       if (!compte && !troncons[1].arret) troncons[2] = CompteTroncon(fichier_.get(), illimite, tampon_.Donnees(), nom_);
     } else {
