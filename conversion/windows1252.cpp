@@ -142,10 +142,8 @@ bool Utf8EnWindows1252(std::string_view texte, char* sortie, std::size_t& longue
       *o++ = OctetPour(static_cast<char32_t>(((premier & 0x1Fu) << 6) | (p[1] & 0x3Fu)));
       p += 2;
     } else {
-      char32_t c = 0;
-      const std::size_t n = DecodeUtf8(texte, static_cast<std::size_t>(p - debut), c);
+      const std::size_t n = CaractereUtf8(texte.substr(static_cast<std::size_t>(p - debut)), *o++);
       if (n == 0) return false;
-      *o++ = OctetPour(c);
       p += n;
     }
   }
