@@ -73,7 +73,7 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::s
                                kNumeroActe.size() + champs[9].size() + 1 + champs[1].size() + 2 +
                                (etranger ? champs[5].size() + champs[6].size() + 3 : lieuNaissance.size()) + 1 +
                                10 + 2 + kVides.size() + numero.size() + 3;
-  char* o = sortie.Place(longueur);
+  char* o = sortie.Place(longueur + kMargeNoms);
   Copie(o, kDebut);
   Copie(o, texteDeces);
   CopieDate(o, dateDeces);

@@ -1,9 +1,17 @@
 #include "personne.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define OBITRANS_SSE2 1
+#endif
+
 #include "octets.h"
+#include "tampon_octets.h"
 
 namespace obitrans {
 namespace {
@@ -95,6 +103,77 @@ char* Capitalise(std::string_view texte, char* const debutSortie, const Lecture&
   return o;
 }
 
+#ifdef OBITRANS_SSE2
+__m128i Octets(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+__m128i Egaux(__m128i v, unsigned char c) { return _mm_cmpeq_epi8(v, Octets(c)); }
+// Bytes from `bas` to `haut`, unsigned, all ones.
+__m128i Entre(__m128i v, unsigned char bas, unsigned char haut) {
+  const __m128i d = _mm_sub_epi8(v, Octets(bas));
+  return _mm_cmpeq_epi8(_mm_min_epu8(d, Octets(static_cast<unsigned char>(haut - bas))), d);
+}
+
+// The bits that tell each letter of kCasse from its twin, set in the small
+// letter and clear in the capital: 0x20 for A-Z and À-Þ but ×, 0x10 for
+// Š, Œ and Ž, 0x60 for Ÿ; none for any other byte.
+__m128i BitsCasse(__m128i v) {
+  const __m128i sans20 = _mm_and_si128(v, Octets(0xDF));
+  const __m128i lettres =
+      _mm_or_si128(Entre(sans20, 'A', 'Z'), _mm_andnot_si128(Egaux(sans20, 0xD7), Entre(sans20, 0xC0, 0xDE)));
+  const __m128i pairs = _mm_cmpeq_epi8(_mm_and_si128(v, Octets(1)), _mm_setzero_si128());
+  const __m128i scz = _mm_and_si128(pairs, Entre(_mm_and_si128(v, Octets(0xEF)), 0x8A, 0x8E));
+  const __m128i y = _mm_or_si128(Egaux(v, 0x9F), Egaux(v, 0xFF));
+  return _mm_or_si128(_mm_and_si128(lettres, Octets(0x20)),
+                      _mm_or_si128(_mm_and_si128(scz, Octets(0x10)), _mm_and_si128(y, Octets(0x60))));
+}
+#endif
+
+// Capitalise with the lower-casing readings, sixteen bytes at a time, for
+// the texts of the common shape: no quote, no separator first or next to
+// another. Null for any other text, before or after writing: the exact scan
+// takes it again. Writes up to 15 bytes past what it returns.
+char* CapitaliseParSeize([[maybe_unused]] std::string_view texte, [[maybe_unused]] char* const debutSortie,
+                         [[maybe_unused]] bool tiretEspace) {
+#ifdef OBITRANS_SSE2
+  char* o = debutSortie;
+  unsigned separateurAvant = 1;  // the text starts a word
+  for (std::size_t k = 0; k < texte.size(); k += 16) {
+    const std::size_t n = std::min<std::size_t>(16, texte.size() - k);
+    __m128i v;
+    if (n == 16) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte.data() + k));
+    } else {
+      // The last bytes, never read past: moved into a block of sixteen.
+      alignas(16) char fin[16] = {};
+      char* f = fin;
+      Copie(f, texte.substr(k));
+      v = _mm_load_si128(reinterpret_cast<const __m128i*>(fin));
+    }
+    const unsigned valides = n == 16 ? 0xFFFF : (1u << n) - 1;
+    const __m128i tirets = tiretEspace ? Egaux(v, '-') : _mm_setzero_si128();
+    const __m128i separateurs =
+        _mm_or_si128(_mm_or_si128(Egaux(v, ' '), tirets), _mm_or_si128(Egaux(v, '\r'), Egaux(v, '\n')));
+    const auto bitsSeparateurs = static_cast<unsigned>(_mm_movemask_epi8(separateurs)) & valides;
+    const auto guillemets = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(Egaux(v, '\''), Egaux(v, '"'))));
+    const unsigned debuts = (bitsSeparateurs << 1) | separateurAvant;
+    if (((guillemets & valides) | (bitsSeparateurs & debuts)) != 0) return nullptr;
+    // A word's first letter a capital, the others small, a separator a space.
+    const __m128i debutsMots = _mm_or_si128(_mm_slli_si128(separateurs, 1),
+                                            _mm_cvtsi32_si128(static_cast<int>(0xFF * separateurAvant)));
+    const __m128i casse = BitsCasse(v);
+    const __m128i lettres = _mm_or_si128(_mm_and_si128(debutsMots, _mm_andnot_si128(casse, v)),
+                                         _mm_andnot_si128(debutsMots, _mm_or_si128(v, casse)));
+    const __m128i ecrit = _mm_or_si128(_mm_and_si128(separateurs, Octets(' ')), _mm_andnot_si128(separateurs, lettres));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), ecrit);
+    o += n;
+    separateurAvant = (bitsSeparateurs >> (n - 1)) & 1;
+  }
+  // A last separator written is taken back.
+  return o - separateurAvant * (o != debutSortie);
+#else
+  return nullptr;
+#endif
+}
+
 void Capitalise(std::string_view texte, std::string& sortie, const Lecture& lit) {
   texte = AvantNul(texte);
   sortie.resize(texte.size());
@@ -144,11 +223,14 @@ char* EcritNomPrenoms(std::string_view champ, char* sortie) {
   std::memcpy(sortie, separes.nom.data(), separes.nom.size());
   sortie += separes.nom.size();
   *sortie++ = ';';
+  if (char* fin = CapitaliseParSeize(separes.prenoms, sortie, true)) return fin;
   return Capitalise(separes.prenoms, sortie, kMinusculeSansTiret);
 }
 
 char* EcritNomLieu(std::string_view champ, char* sortie) {
-  return Capitalise(AvantNul(champ), sortie, kMinuscule);
+  champ = AvantNul(champ);
+  if (char* fin = CapitaliseParSeize(champ, sortie, false)) return fin;
+  return Capitalise(champ, sortie, kMinuscule);
 }
 
 std::string_view LettreSexe(std::string_view champ) { return champ == "1" ? "M" : "F"; }

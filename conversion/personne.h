@@ -2,6 +2,7 @@
 // country, act text, and the error lines for dates too short to convert.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,12 @@ bool ConvertitDate(std::string_view brut, std::string& sortie);
 // Field 1: surname before the first "*"; given names after it without the
 // field's last byte, lower-cased, hyphens as spaces, then capitalised.
 void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& prenoms);
-// The same, written as "nom;prenoms" at `sortie` (room for the field and one
-// byte more); returns the end of what it wrote.
+// What the two writers below may write past the end they return: they
+// store sixteen bytes at a time.
+inline constexpr std::size_t kMargeNoms = 16;
+
+// The same, written as "nom;prenoms" at `sortie` (room for the field, one
+// byte more and kMargeNoms); returns the end of what it wrote.
 char* EcritNomPrenoms(std::string_view champ, char* sortie);
 
 // "M" for exactly "1", "F" for anything else.
@@ -29,8 +34,8 @@ std::string_view LettreSexe(std::string_view champ);
 
 // Birth commune or country: lower-cased, then capitalised.
 void ConvertitNomLieu(std::string_view champ, std::string& sortie);
-// The same, written at `sortie` (room for the field); returns the end of
-// what it wrote.
+// The same, written at `sortie` (room for the field and kMargeNoms); returns
+// the end of what it wrote.
 char* EcritNomLieu(std::string_view champ, char* sortie);
 
 // "Acte n° " followed by the act number.

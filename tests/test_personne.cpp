@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixtures_deces.h"
 #include "personne.h"
@@ -64,9 +65,36 @@ TEST(Personne, NameFieldGivesSurnameAndCapitalisedGivenNames) {
     EXPECT_EQ(nom, c.nom) << c.champ;
     EXPECT_EQ(prenoms, c.prenoms) << c.champ;
     // Written straight into a line, the same bytes.
-    std::string ligne(c.champ.size() + 1, '#');
+    std::string ligne(c.champ.size() + 1 + kMargeNoms, '#');
     ligne.resize(static_cast<std::size_t>(EcritNomPrenoms(c.champ, ligne.data()) - ligne.data()));
     EXPECT_EQ(ligne, std::string(c.nom) + ";" + std::string(c.prenoms)) << c.champ;
+  }
+}
+
+// The writers take sixteen bytes at a time where they can. Every byte at
+// every place of texts across one, two and three blocks of sixteen (next to
+// a space, a hyphen, an accented capital) gives the bytes of the word scan,
+// written within the room the writers are given.
+TEST(Personne, WritersGiveTheWordScanBytesForEveryByteAnywhere) {
+  const std::string base = "JEAN-PIERRE \xC9LODIE MARIE \x8A\xDEO ANNE-\xC7" "A L\xC9ON";
+  std::string nom, prenoms, lieu;
+  for (const std::size_t taille : {1, 15, 16, 17, 32, 40}) {
+    for (std::size_t position = 0; position < taille; ++position) {
+      for (int octet = 0; octet < 256; ++octet) {
+        std::string texte = base.substr(0, taille);
+        texte[position] = static_cast<char>(octet);
+        const std::string champ = "NOM*" + texte + "/";
+        ConvertitNomPrenoms(champ, nom, prenoms);
+        std::vector<char> ecrit(champ.size() + 1 + kMargeNoms);
+        char* fin = EcritNomPrenoms(champ, ecrit.data());
+        ASSERT_EQ(std::string(ecrit.data(), fin), nom + ";" + prenoms) << octet << " at " << position;
+
+        ConvertitNomLieu(texte, lieu);
+        ecrit.assign(texte.size() + kMargeNoms, '#');
+        fin = EcritNomLieu(texte, ecrit.data());
+        ASSERT_EQ(std::string(ecrit.data(), fin), lieu) << octet << " at " << position;
+      }
+    }
   }
 }
 
@@ -114,7 +142,7 @@ TEST(Personne, PlaceNamesAreLowerCasedThenCapitalised) {
   for (const Cas& c : cas) {
     ConvertitNomLieu(c.champ, sortie);
     EXPECT_EQ(sortie, c.attendu) << c.champ;
-    std::string ecrit(c.champ.size(), '#');
+    std::string ecrit(c.champ.size() + kMargeNoms, '#');
     ecrit.resize(static_cast<std::size_t>(EcritNomLieu(c.champ, ecrit.data()) - ecrit.data()));
     EXPECT_EQ(ecrit, c.attendu) << c.champ;
   }
