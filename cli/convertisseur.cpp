@@ -1,9 +1,11 @@
 #include "convertisseur.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <new>
 #include <optional>
+#include <system_error>
 
 #include "chemins.h"
 #include "emplacement_tables.h"
@@ -92,6 +94,18 @@ void Resume(std::ostream& journal, const Contexte& contexte, const EmplacementTa
   for (const std::string& chemin : rapport.Sorties()) journal << "  -> " << chemin << '\n';
 }
 
+// The tables a file will be converted with, when they are not loaded yet:
+// read on a thread of their own while the file is opened and counted, so
+// that the two reads overlap. Nothing when no thread can be had.
+std::future<TablesLieux> ChargeEnAvance(const std::optional<TablesLieux>& dejaChargees, const std::string& dossier) {
+  if (dejaChargees) return {};
+  try {
+    return std::async(std::launch::async, ChargeTables, dossier);
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
+
 // The shell's convention: 128 + the signal (130 for Ctrl+C, 143 for SIGTERM).
 int StatutInterruption() { return 128 + SignalArret(); }
 
@@ -125,11 +139,23 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
     contexte.DossierTablesImpose = imposees;
     contexte.FilsTraitement = options.fils;
     try {
+      contexte.Dossier = DecoupeChemin(fichier).dossier;
+      const std::string dossierTables = ChoisitEmplacementTables(contexte).dossier;
+      std::future<TablesLieux> enAvance = ChargeEnAvance(tablesParDossier[dossierTables], dossierTables);
       OuvreFichierDeces(contexte, fichier, reponses);
       RapportLigneDeCommande rapport(contexte, sortie, journal, options.barreProgression);
       try {
         const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
-        const std::int64_t nbErreurs = Traite(contexte, tablesParDossier[emplacement.dossier], rapport);
+        std::optional<TablesLieux>& tables = tablesParDossier[emplacement.dossier];
+        // A load that failed is left to the run: it loads them again and
+        // reports the failure where it always does.
+        if (enAvance.valid() && emplacement.dossier == dossierTables) {
+          try {
+            tables = enAvance.get();
+          } catch (...) {
+          }
+        }
+        const std::int64_t nbErreurs = Traite(contexte, tables, rapport);
         Resume(journal, contexte, emplacement, rapport, nbErreurs);
       } catch (...) {
         rapport.EffaceBarre();

@@ -10,6 +10,11 @@
 #include <emmintrin.h>
 #define OBITRANS_SSE2 1
 #endif
+// Wider vectors where the processor has them, chosen when the program starts.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define OBITRANS_AVX 1
+#endif
 
 #include "windows1252.h"
 
@@ -38,48 +43,121 @@ struct Masques {
   bool interdits = false, hauts = false;
 };
 
+// The bits of the 64 bytes at `octets` into `mot`; returns those of its LFs.
+// One version for each width of vector, the same bits from each.
+using LitMot = std::uint64_t (*)(const char* octets, Mot& mot);
+
+std::uint64_t MotOctets(const char* octets, Mot& mot) {
+  mot = Mot{0, 0, 0, 0};
+  std::uint64_t lfs = 0;
+  for (std::size_t k = 0; k < 64; ++k) {
+    const char c = octets[k];
+    const std::uint64_t bit = std::uint64_t{1} << k;
+    if (c == '"') mot.guillemets |= bit;
+    if (c == ';') mot.pointsVirgules |= bit;
+    if (static_cast<unsigned char>(c) >= 0x80) mot.hauts |= bit;
+    if (c == '\r' || c == '\0') mot.interdits |= bit;
+    if (c == '\n') lfs |= bit;
+  }
+  return lfs;
+}
+
+#ifdef OBITRANS_SSE2
+std::uint64_t Bits16(__m128i egaux, int j) {
+  return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (16 * j);
+}
+
+std::uint64_t MotSse2(const char* octets, Mot& mot) {
+  const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
+                nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n');
+  mot = Mot{0, 0, 0, 0};
+  std::uint64_t lfs = 0;
+  for (int j = 0; j < 4; ++j) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets + 16 * j));
+    mot.guillemets |= Bits16(_mm_cmpeq_epi8(v, guillemet), j);
+    mot.pointsVirgules |= Bits16(_mm_cmpeq_epi8(v, pointVirgule), j);
+    mot.hauts |= Bits16(v, j);
+    mot.interdits |= Bits16(_mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)), j);
+    lfs |= Bits16(_mm_cmpeq_epi8(v, lf), j);
+  }
+  return lfs;
+}
+#endif
+
+#ifdef OBITRANS_AVX
+[[gnu::target("avx2")]] std::uint64_t Bits32(__m256i bas, __m256i haut) {
+  return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(bas))} |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(haut))} << 32;
+}
+
+[[gnu::target("avx2")]] std::uint64_t MotAvx2(const char* octets, Mot& mot) {
+  const __m256i bas = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(octets));
+  const __m256i haut = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(octets + 32));
+  const __m256i guillemet = _mm256_set1_epi8('"'), pointVirgule = _mm256_set1_epi8(';'),
+                retour = _mm256_set1_epi8('\r'), nul = _mm256_setzero_si256(), lf = _mm256_set1_epi8('\n');
+  mot.guillemets = Bits32(_mm256_cmpeq_epi8(bas, guillemet), _mm256_cmpeq_epi8(haut, guillemet));
+  mot.pointsVirgules = Bits32(_mm256_cmpeq_epi8(bas, pointVirgule), _mm256_cmpeq_epi8(haut, pointVirgule));
+  mot.hauts = Bits32(bas, haut);
+  mot.interdits = Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bas, retour), _mm256_cmpeq_epi8(bas, nul)),
+                         _mm256_or_si256(_mm256_cmpeq_epi8(haut, retour), _mm256_cmpeq_epi8(haut, nul)));
+  return Bits32(_mm256_cmpeq_epi8(bas, lf), _mm256_cmpeq_epi8(haut, lf));
+}
+
+[[gnu::target("avx512bw")]] std::uint64_t MotAvx512(const char* octets, Mot& mot) {
+  const __m512i v = _mm512_loadu_si512(octets);
+  mot.guillemets = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"'));
+  mot.pointsVirgules = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(';'));
+  mot.hauts = _mm512_movepi8_mask(v);
+  mot.interdits = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) | _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512());
+  return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+}
+#endif
+
+// The version for `largeur`, or null when this build or processor lacks it.
+LitMot LitMotEn(Largeur largeur) {
+  switch (largeur) {
+    case Largeur::Octet:
+      return MotOctets;
+#ifdef OBITRANS_SSE2
+    case Largeur::Sse2:
+      return MotSse2;
+#endif
+#ifdef OBITRANS_AVX
+    case Largeur::Avx2:
+      __builtin_cpu_init();  // may run before the constructors that would call it
+      return __builtin_cpu_supports("avx2") ? MotAvx2 : nullptr;
+    case Largeur::Avx512:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx512bw") ? MotAvx512 : nullptr;
+#endif
+    default:
+      return nullptr;
+  }
+}
+
+struct Lecteur {
+  Largeur largeur;
+  LitMot lit;
+};
+Lecteur LePlusLarge() {
+  for (const Largeur largeur : {Largeur::Avx512, Largeur::Avx2, Largeur::Sse2})
+    if (const LitMot lit = LitMotEn(largeur)) return {largeur, lit};
+  return {Largeur::Octet, MotOctets};
+}
+Lecteur lecteur = LePlusLarge();
+
 // The bits of the line at `ligne`, read 64 bytes at a time up to the 64 that
 // hold its LF, never further; false for a line longer than kLongueurCourante.
 bool MasqueLigne(const char* ligne, Masques& m) {
   std::size_t taille = 0;
-#ifdef OBITRANS_SSE2
-  const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
-                nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n');
   for (std::size_t w = 0;; ++w) {
     if (64 * w > kLongueurCourante) return false;
-    Mot mot{0, 0, 0, 0};
-    std::uint64_t lfs = 0;
-    for (int j = 0; j < 4; ++j) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ligne + 64 * w + 16 * j));
-      const auto bits = [j](__m128i egaux) {
-        return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (16 * j);
-      };
-      mot.guillemets |= bits(_mm_cmpeq_epi8(v, guillemet));
-      mot.pointsVirgules |= bits(_mm_cmpeq_epi8(v, pointVirgule));
-      mot.hauts |= bits(v);
-      mot.interdits |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)));
-      lfs |= bits(_mm_cmpeq_epi8(v, lf));
-    }
-    m.mots[w] = mot;
+    const std::uint64_t lfs = lecteur.lit(ligne + 64 * w, m.mots[w]);
     if (lfs != 0) {
       taille = 64 * w + static_cast<std::size_t>(std::countr_zero(lfs));
       break;
     }
   }
-#else
-  for (;; ++taille) {
-    if (taille > kLongueurCourante) return false;
-    Mot& mot = m.mots[taille / 64];
-    if (taille % 64 == 0) mot = Mot{0, 0, 0, 0};
-    const char c = ligne[taille];
-    if (c == '\n') break;
-    const std::uint64_t bit = std::uint64_t{1} << (taille % 64);
-    if (c == '"') mot.guillemets |= bit;
-    if (c == ';') mot.pointsVirgules |= bit;
-    if (static_cast<unsigned char>(c) >= 0x80) mot.hauts |= bit;
-    if (c == '\r' || c == '\0') mot.interdits |= bit;
-  }
-#endif
   if (taille > kLongueurCourante) return false;
   m.taille = taille;
   m.fin = taille > 0 && ligne[taille - 1] == '\r' ? taille - 1 : taille;
@@ -196,6 +274,14 @@ bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, s
 }
 
 }  // namespace
+
+Largeur LargeurEnCours() { return lecteur.largeur; }
+
+bool ImposeLargeur(Largeur largeur) {
+  const LitMot lit = LitMotEn(largeur);
+  if (lit != nullptr) lecteur = {largeur, lit};
+  return lit != nullptr;
+}
 
 std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champs) {
   Masques m;

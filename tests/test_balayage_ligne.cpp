@@ -1,6 +1,7 @@
 // The fast reading of a record line against the exact one, with the first
 // field grown a byte at a time so that every separator and every accent
-// passes every place of the 64-byte words the reading works in.
+// passes every place of the 64-byte words the reading works in; with each
+// width of vector this processor has.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,7 +39,26 @@ std::string Ligne(const std::string& premier, std::string_view fin = "\r") {
          std::string(fin);
 }
 
-TEST(BalayageLigne, EveryCommonLineSplitsAsTheExactPathDoes) {
+std::string NomLargeur(const testing::TestParamInfo<Largeur>& info) {
+  constexpr const char* kNoms[] = {"Octet", "Sse2", "Avx2", "Avx512"};
+  return kNoms[static_cast<int>(info.param)];
+}
+
+class BalayageLigne : public testing::TestWithParam<Largeur> {
+ protected:
+  void SetUp() override {
+    if (!ImposeLargeur(GetParam())) GTEST_SKIP() << "not on this processor";
+  }
+  void TearDown() override { ImposeLargeur(avant_); }
+
+ private:
+  Largeur avant_ = LargeurEnCours();
+};
+
+INSTANTIATE_TEST_SUITE_P(Largeurs, BalayageLigne,
+                         testing::Values(Largeur::Octet, Largeur::Sse2, Largeur::Avx2, Largeur::Avx512), NomLargeur);
+
+TEST_P(BalayageLigne, EveryCommonLineSplitsAsTheExactPathDoes) {
   for (std::size_t longueur = 0; longueur <= 200; ++longueur) {
     std::string nom(longueur, 'A');
     if (longueur > 3) nom.replace(longueur / 2, 2, "\xC3\x89");  // É, at a new place each time
@@ -55,7 +75,7 @@ TEST(BalayageLigne, EveryCommonLineSplitsAsTheExactPathDoes) {
   }
 }
 
-TEST(BalayageLigne, AnyOtherShapeIsLeftToTheExactPath) {
+TEST_P(BalayageLigne, AnyOtherShapeIsLeftToTheExactPath) {
   const std::string courante = Ligne("DUPONT*JEAN/");
   struct Cas {
     std::string_view description;
@@ -77,7 +97,7 @@ TEST(BalayageLigne, AnyOtherShapeIsLeftToTheExactPath) {
   for (const Cas& c : cas) EXPECT_FALSE(ChampsRapides(c.ligne)) << c.description;
 }
 
-TEST(BalayageLigne, EveryUtf8FormConvertsAsTheExactPathDoes) {
+TEST_P(BalayageLigne, EveryUtf8FormConvertsAsTheExactPathDoes) {
   // Accents side by side, at both ends of a field and at every place of a
   // long one; the two-byte forms beside the three- and four-byte ones.
   const std::string longue = "\xC3\xA9" + std::string(61, 'A') + "\xC3\x89";  // 65 bytes: past one word
@@ -95,7 +115,7 @@ TEST(BalayageLigne, EveryUtf8FormConvertsAsTheExactPathDoes) {
   }
 }
 
-TEST(BalayageLigne, ALineThatIsNotUtf8KeepsItsBytes) {
+TEST_P(BalayageLigne, ALineThatIsNotUtf8KeepsItsBytes) {
   // Windows-1252 already, or UTF-8 cut short: read as it stands, like the exact path.
   for (const std::string& nom : std::vector<std::string>{"H\xC9L\xC8NE", "\xC3\x89L\xC3", "\xC3\x89" "A\xE9", "\xC3\x89\xC3", "\xC3\x89\xC2\xC3\xA9",
                                 "\xC3\x89\xE2\x82", "\xC3\x89\xC0\x80", "\xC3\x89\xED\xA0\x80",
