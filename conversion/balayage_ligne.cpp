@@ -317,7 +317,7 @@ std::string_view LigneLue(char* brute, std::size_t taille) {
   for (std::size_t debut = 0; debut < taille;) {
     const void* cr = std::memchr(brute + debut, '\r', taille - debut);
     const std::size_t fin = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - brute) : taille;
-    std::memmove(brute + o, brute + debut, fin - debut);
+    if (o != debut) std::memmove(brute + o, brute + debut, fin - debut);
     o += fin - debut;
     debut = fin + 1;
   }

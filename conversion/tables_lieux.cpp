@@ -12,6 +12,8 @@
 
 namespace obitrans {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The lengths and the flag ahead of each commune's texts.
@@ -84,13 +86,25 @@ void TableCommunes::Ajoute(const Commune& commune) {
       static_cast<std::uint32_t>(commune.code.size()), static_cast<std::uint32_t>(commune.nom.size()),
       static_cast<std::uint32_t>(commune.dept.size()), static_cast<std::uint32_t>(commune.libelle.size()),
       CompareOctets(commune.dept, "980") > 0 ? 1u : 0u};
-  const std::string_view textes[] = {
-      std::string_view(reinterpret_cast<const char*>(longueurs), sizeof longueurs), commune.code, ";", commune.nom,
-      ";", commune.dept, ";", commune.libelle, ";D;", commune.nom, " (", commune.dept, ")"};
-  std::size_t total = 0;
-  for (const std::string_view texte : textes) total += texte.size();
+  const std::string_view entete(reinterpret_cast<const char*>(longueurs), sizeof longueurs);
+  const std::size_t total = entete.size() + 2 * (commune.code.size() + commune.nom.size() + commune.dept.size()) +
+                            commune.libelle.size() + 10;
   char* o = octets_.Place(total);
-  for (const std::string_view texte : textes) Copie(o, texte);
+  Copie(o, entete);
+  // "code;nom;dept;libelle" is most often the line itself, in one piece.
+  const char* const debut = commune.code.data();
+  const char* const fin = commune.libelle.data() + commune.libelle.size();
+  if (commune.nom.data() == debut + commune.code.size() + 1 &&
+      commune.dept.data() == commune.nom.data() + commune.nom.size() + 1 &&
+      commune.libelle.data() == commune.dept.data() + commune.dept.size() + 1 && debut[commune.code.size()] == ';' &&
+      commune.nom.data()[commune.nom.size()] == ';' && commune.dept.data()[commune.dept.size()] == ';') {
+    std::memcpy(o, debut, static_cast<std::size_t>(fin - debut));
+    o += fin - debut;
+  } else {
+    for (const std::string_view texte : {commune.code, ";"sv, commune.nom, ";"sv, commune.dept, ";"sv, commune.libelle})
+      Copie(o, texte);
+  }
+  for (const std::string_view texte : {";D;"sv, commune.nom, " ("sv, commune.dept, ")"sv}) Copie(o, texte);
   octets_.Avance(o);
   // Positions are 32 bits: far more than any table of communes needs.
   if (octets_.Taille() > IndexCodes::kAbsent) throw ErreurFichier("Le fichier « dico_communes.csv » est trop grand");
