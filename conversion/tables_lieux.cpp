@@ -32,22 +32,21 @@ auto CodeDe(const std::vector<Entree>& entrees, std::string Entree::*code) {
 }
 
 // Reads every line of `nom` in `dossier` through `ajoute`, as LitLigne gives
-// them: the file read in large pieces and each line taken in place, rather
-// than copied out one at a time.
+// them: the file read in large pieces into `tampon` and each line taken in
+// place, rather than copied out one at a time.
 template <typename Ajout>
-void ChargeFichier(const std::string& dossier, std::string_view nom, Ajout ajoute) {
+void ChargeFichier(const std::string& dossier, std::string_view nom, TamponOctets& tampon, Ajout ajoute) {
   LecteurTexte lecteur;
   if (!lecteur.Ouvre(CheminNatif(dossier + std::string(nom))))
     throw ErreurFatale(std::string(nom) + " absent, arrêt du programme !");
   constexpr std::size_t kMorceau = std::size_t{1} << 17;
-  std::string tampon;
   std::size_t entame = 0;  // bytes of a line not ended yet, at the start
   bool lignes = false;
   for (;;) {
-    tampon.resize(entame + kMorceau);
-    const std::size_t lus = lecteur.LitBrut(tampon.data() + entame, kMorceau);
+    tampon.FixeTaille(entame);  // kept if the buffer grows
+    char* debut = tampon.Reserve(entame + kMorceau);
+    const std::size_t lus = lecteur.LitBrut(debut + entame, kMorceau);
     if (lus == 0) break;
-    char* debut = tampon.data();
     char* const fin = debut + entame + lus;
     for (char* lf; (lf = static_cast<char*>(std::memchr(debut, '\n', static_cast<std::size_t>(fin - debut))));
          debut = lf + 1) {
@@ -56,16 +55,16 @@ void ChargeFichier(const std::string& dossier, std::string_view nom, Ajout ajout
     }
     entame = static_cast<std::size_t>(fin - debut);
     // A line longer than a piece stays where it is while it grows.
-    if (debut != tampon.data()) std::memmove(tampon.data(), debut, entame);
+    if (debut != tampon.Donnees()) std::memmove(tampon.Donnees(), debut, entame);
   }
   // A last line without its end is a line; a file with no line at all still
   // gives one, empty, entry.
-  if (entame > 0 || !lignes) ajoute(LigneLue(tampon.data(), entame));
+  if (entame > 0 || !lignes) ajoute(LigneLue(tampon.Donnees(), entame));
 }
 
-TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::string_view nom) {
+TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::string_view nom, TamponOctets& tampon) {
   TableCorrespondances table;
-  ChargeFichier(dossier, nom, [&](std::string_view ligne) { table.Ajoute(DecoupeCorrespondance(ligne)); });
+  ChargeFichier(dossier, nom, tampon, [&](std::string_view ligne) { table.Ajoute(DecoupeCorrespondance(ligne)); });
   return table;
 }
 
@@ -197,11 +196,12 @@ TablesLieux ChargeTables(const std::string& dossier) {
   std::error_code erreur;
   const auto octets = std::filesystem::file_size(CheminNatif(dossier + std::string(kFichiersTables[0])), erreur);
   if (!erreur) tables.communes.Prevoit(static_cast<std::size_t>(octets));
-  ChargeFichier(dossier, kFichiersTables[0],
+  TamponOctets tampon;  // one for the four files
+  ChargeFichier(dossier, kFichiersTables[0], tampon,
                 [&](std::string_view ligne) { tables.communes.Ajoute(DecoupeCommune(ligne)); });
-  tables.corse = ChargeCorrespondances(dossier, kFichiersTables[1]);
-  tables.seine = ChargeCorrespondances(dossier, kFichiersTables[2]);
-  tables.yvelines = ChargeCorrespondances(dossier, kFichiersTables[3]);
+  tables.corse = ChargeCorrespondances(dossier, kFichiersTables[1], tampon);
+  tables.seine = ChargeCorrespondances(dossier, kFichiersTables[2], tampon);
+  tables.yvelines = ChargeCorrespondances(dossier, kFichiersTables[3], tampon);
   return tables;
 }
 
