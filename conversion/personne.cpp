@@ -11,7 +11,6 @@
 #endif
 
 #include "octets.h"
-#include "tampon_octets.h"
 
 namespace obitrans {
 namespace {
@@ -112,6 +111,28 @@ __m128i Entre(__m128i v, unsigned char bas, unsigned char haut) {
   return _mm_cmpeq_epi8(_mm_min_epu8(d, Octets(static_cast<unsigned char>(haut - bas))), d);
 }
 
+// The `n` bytes (fewer than 16) at `s`, never read past, then zeros. Put
+// together in registers: bytes written to memory one piece at a time and
+// read back as sixteen would wait on the processor's store buffer.
+__m128i Derniers(const char* s, std::size_t n) {
+  const auto charge = [s](std::size_t k, std::size_t taille) {
+    std::uint64_t mot = 0;
+    std::memcpy(&mot, s + k, taille);
+    return mot;
+  };
+  std::uint64_t bas = 0, haut = 0;
+  if (n >= 8) {
+    bas = charge(0, 8);
+    // The last eight, less those already in `bas`.
+    haut = (charge(n - 8, 8) >> (8 * (16 - n) - 1)) >> 1;
+  } else if (n >= 4) {
+    bas = charge(0, 4) | ((charge(n - 4, 4) >> (8 * (8 - n))) << 32);
+  } else if (n > 0) {
+    bas = charge(0, 1) | charge(n / 2, 1) << (8 * (n / 2)) | charge(n - 1, 1) << (8 * (n - 1));
+  }
+  return _mm_set_epi64x(static_cast<long long>(haut), static_cast<long long>(bas));
+}
+
 // The bits that tell each letter of kCasse from its twin, set in the small
 // letter and clear in the capital: 0x20 for A-Z and À-Þ but ×, 0x10 for
 // Š, Œ and Ž, 0x60 for Ÿ; none for any other byte.
@@ -138,16 +159,8 @@ char* CapitaliseParSeize([[maybe_unused]] std::string_view texte, [[maybe_unused
   unsigned separateurAvant = 1;  // the text starts a word
   for (std::size_t k = 0; k < texte.size(); k += 16) {
     const std::size_t n = std::min<std::size_t>(16, texte.size() - k);
-    __m128i v;
-    if (n == 16) {
-      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte.data() + k));
-    } else {
-      // The last bytes, never read past: moved into a block of sixteen.
-      alignas(16) char fin[16] = {};
-      char* f = fin;
-      Copie(f, texte.substr(k));
-      v = _mm_load_si128(reinterpret_cast<const __m128i*>(fin));
-    }
+    const __m128i v = n == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte.data() + k))
+                              : Derniers(texte.data() + k, n);
     const unsigned valides = n == 16 ? 0xFFFF : (1u << n) - 1;
     const __m128i tirets = tiretEspace ? Egaux(v, '-') : _mm_setzero_si128();
     const __m128i separateurs =

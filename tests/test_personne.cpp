@@ -72,13 +72,15 @@ TEST(Personne, NameFieldGivesSurnameAndCapitalisedGivenNames) {
 }
 
 // The writers take sixteen bytes at a time where they can. Every byte at
-// every place of texts across one, two and three blocks of sixteen (next to
-// a space, a hyphen, an accented capital) gives the bytes of the word scan,
-// written within the room the writers are given.
+// every place of texts of every length up to two blocks of sixteen and
+// across three (next to a space, a hyphen, an accented capital) gives the
+// bytes of the word scan, written within the room the writers are given.
 TEST(Personne, WritersGiveTheWordScanBytesForEveryByteAnywhere) {
   const std::string base = "JEAN-PIERRE \xC9LODIE MARIE \x8A\xDEO ANNE-\xC7" "A L\xC9ON";
   std::string nom, prenoms, lieu;
-  for (const std::size_t taille : {1, 15, 16, 17, 32, 40}) {
+  std::vector<std::size_t> tailles = {31, 32, 33, 40};
+  for (std::size_t taille = 1; taille <= 17; ++taille) tailles.push_back(taille);
+  for (const std::size_t taille : tailles) {
     for (std::size_t position = 0; position < taille; ++position) {
       for (int octet = 0; octet < 256; ++octet) {
         std::string texte = base.substr(0, taille);
