@@ -32,7 +32,9 @@ void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t n
 }
 
 void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal& numero, BlocActes& bloc) {
-  BlocActes::Acte acte;
+  // Filled where it lies: an entry written field by field on the stack and
+  // then copied whole would wait on the processor's store buffer.
+  BlocActes::Acte& acte = bloc.actes.emplace_back();
   ActeRapide rapide;
   if (EcritActeRapide(enCours.champs, enCours.lieux, numero.Chiffres(), regles_, bloc.sortie, rapide)) {
     acte.ecrit = rapide.ecrit;
@@ -43,7 +45,6 @@ void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal&
   acte.finSortie = static_cast<std::uint32_t>(bloc.sortie.Taille());
   acte.finCode = static_cast<std::uint32_t>(bloc.codes.size());
   acte.finErreurs = static_cast<std::uint32_t>(bloc.erreurs.size());
-  bloc.actes.push_back(acte);
 }
 
 void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
