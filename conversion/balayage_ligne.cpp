@@ -16,6 +16,7 @@
 #define OBITRANS_AVX 1
 #endif
 
+#include "largeur_vecteurs.h"
 #include "windows1252.h"
 
 namespace obitrans {
@@ -113,46 +114,32 @@ std::uint64_t MotSse2(const char* octets, Mot& mot) {
 }
 #endif
 
-// The version for `largeur`, or null when this build or processor lacks it.
-LitMot LitMotEn(Largeur largeur) {
-  switch (largeur) {
-    case Largeur::Octet:
-      return MotOctets;
+// The version for the width in use.
+LitMot LitMotEnCours() {
+  switch (LargeurEnCours()) {
+#ifdef OBITRANS_AVX
+    case Largeur::Avx512:
+      return MotAvx512;
+    case Largeur::Avx2:
+      return MotAvx2;
+#endif
 #ifdef OBITRANS_SSE2
     case Largeur::Sse2:
       return MotSse2;
 #endif
-#ifdef OBITRANS_AVX
-    case Largeur::Avx2:
-      __builtin_cpu_init();  // may run before the constructors that would call it
-      return __builtin_cpu_supports("avx2") ? MotAvx2 : nullptr;
-    case Largeur::Avx512:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx512bw") ? MotAvx512 : nullptr;
-#endif
     default:
-      return nullptr;
+      return MotOctets;
   }
 }
-
-struct Lecteur {
-  Largeur largeur;
-  LitMot lit;
-};
-Lecteur LePlusLarge() {
-  for (const Largeur largeur : {Largeur::Avx512, Largeur::Avx2, Largeur::Sse2})
-    if (const LitMot lit = LitMotEn(largeur)) return {largeur, lit};
-  return {Largeur::Octet, MotOctets};
-}
-Lecteur lecteur = LePlusLarge();
 
 // The bits of the line at `ligne`, read 64 bytes at a time up to the 64 that
 // hold its LF, never further; false for a line longer than kLongueurCourante.
 bool MasqueLigne(const char* ligne, Masques& m) {
   std::size_t taille = 0;
+  const LitMot lit = LitMotEnCours();
   for (std::size_t w = 0;; ++w) {
     if (64 * w > kLongueurCourante) return false;
-    const std::uint64_t lfs = lecteur.lit(ligne + 64 * w, m.mots[w]);
+    const std::uint64_t lfs = lit(ligne + 64 * w, m.mots[w]);
     if (lfs != 0) {
       taille = 64 * w + static_cast<std::size_t>(std::countr_zero(lfs));
       break;
@@ -274,14 +261,6 @@ bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, s
 }
 
 }  // namespace
-
-Largeur LargeurEnCours() { return lecteur.largeur; }
-
-bool ImposeLargeur(Largeur largeur) {
-  const LitMot lit = LitMotEn(largeur);
-  if (lit != nullptr) lecteur = {largeur, lit};
-  return lit != nullptr;
-}
 
 std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champs) {
   Masques m;

@@ -27,13 +27,6 @@ inline constexpr std::size_t kTailleConverti = kLongueurCourante + kMargeLecture
 inline constexpr std::size_t kPasCourante = static_cast<std::size_t>(-1);
 std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champs);
 
-// The width of vector the scan reads a line with: the widest this processor
-// has, unless a test imposes another, to hold them all to the same results.
-// False, and nothing changed, for a width this build or processor lacks.
-enum class Largeur { Octet, Sse2, Avx2, Avx512 };
-Largeur LargeurEnCours();
-bool ImposeLargeur(Largeur largeur);
-
 // The line as LecteurTexte::LitLigne gives it, from its raw bytes without the
 // LF, in place: every CR dropped, then LigneEnWindows1252. The result is a
 // view of the start of `brute`.

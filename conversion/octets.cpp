@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <charconv>
 
+#include <bit>
+#include <cstdint>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define OBITRANS_SSE2 1
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define OBITRANS_AVX 1
+#endif
+
+#include "largeur_vecteurs.h"
 
 namespace obitrans {
 
@@ -28,14 +37,15 @@ std::size_t Position(std::string_view texte, std::string_view motif) {
 
 namespace {
 
-// The count of `c` in `texte`, up to the first `arret` byte when `Arrete`.
-template <bool Arrete>
-Comptage Compte(std::string_view texte, char c, char arret) {
-  std::size_t nombre = 0, k = 0;
+// The vector versions of the count below: each counts `c` from the start
+// of `texte` in whole steps, up to the step that holds `arret` when
+// `Arrete`, adds to `nombre` and returns where it stopped.
 #ifdef OBITRANS_SSE2
-  // Sixteen byte counters, each bumped at most 255 times, then summed; a
-  // stretch that holds `arret` is counted again byte by byte below.
+template <bool Arrete>
+std::size_t CompteSse2(std::string_view texte, char c, char arret, std::size_t& nombre) {
+  // Sixteen byte counters, each bumped at most 255 times, then summed.
   const __m128i cherche = _mm_set1_epi8(c), arrete = _mm_set1_epi8(arret);
+  std::size_t k = 0;
   while (k + 16 <= texte.size()) {
     __m128i compteurs = _mm_setzero_si128(), vus = _mm_setzero_si128();
     std::size_t j = k;
@@ -50,7 +60,62 @@ Comptage Compte(std::string_view texte, char c, char arret) {
               static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sommes, 8)));
     k = j;
   }
+  return k;
+}
 #endif
+
+#ifdef OBITRANS_AVX
+template <bool Arrete>
+[[gnu::target("avx2,popcnt")]] std::size_t CompteAvx2(std::string_view texte, char c, char arret,
+                                                      std::size_t& nombre) {
+  const __m256i cherche = _mm256_set1_epi8(c), arrete = _mm256_set1_epi8(arret);
+  std::size_t k = 0;
+  for (; k + 32 <= texte.size(); k += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texte.data() + k));
+    if (Arrete && _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, arrete)) != 0) break;
+    nombre += static_cast<std::size_t>(
+        std::popcount(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cherche)))));
+  }
+  return k;
+}
+
+template <bool Arrete>
+[[gnu::target("avx512bw,popcnt")]] std::size_t CompteAvx512(std::string_view texte, char c, char arret,
+                                                            std::size_t& nombre) {
+  const __m512i cherche = _mm512_set1_epi8(c), arrete = _mm512_set1_epi8(arret);
+  std::size_t k = 0;
+  for (; k + 64 <= texte.size(); k += 64) {
+    const __m512i v = _mm512_loadu_si512(texte.data() + k);
+    if (Arrete && _mm512_cmpeq_epi8_mask(v, arrete) != 0) break;
+    nombre += static_cast<std::size_t>(std::popcount(_mm512_cmpeq_epi8_mask(v, cherche)));
+  }
+  return k;
+}
+#endif
+
+// The count of `c` in `texte`, up to the first `arret` byte when `Arrete`:
+// whole steps of the widest vectors, then byte by byte from the step that
+// holds `arret`, or for the tail.
+template <bool Arrete>
+Comptage Compte(std::string_view texte, char c, char arret) {
+  std::size_t nombre = 0, k = 0;
+  switch (LargeurEnCours()) {
+#ifdef OBITRANS_AVX
+    case Largeur::Avx512:
+      k = CompteAvx512<Arrete>(texte, c, arret, nombre);
+      break;
+    case Largeur::Avx2:
+      k = CompteAvx2<Arrete>(texte, c, arret, nombre);
+      break;
+#endif
+#ifdef OBITRANS_SSE2
+    case Largeur::Sse2:
+      k = CompteSse2<Arrete>(texte, c, arret, nombre);
+      break;
+#endif
+    default:
+      break;
+  }
   std::size_t fin = texte.size();
   if constexpr (Arrete) fin = std::min(fin, texte.find(arret, k));
   const auto debut = texte.begin() + static_cast<std::ptrdiff_t>(k);

@@ -9,6 +9,7 @@
 
 #include "acte.h"
 #include "balayage_ligne.h"
+#include "largeur_vecteurs.h"
 
 namespace obitrans {
 namespace {
