@@ -11,6 +11,7 @@
 #endif
 
 #include "octets.h"
+#include "tampon_octets.h"
 
 namespace obitrans {
 namespace {
@@ -204,6 +205,33 @@ NomPrenoms SepareNomPrenoms(std::string_view champ, std::size_t etoile) {
           etoile < fin ? champ.substr(etoile, fin - etoile) : std::string_view()};
 }
 
+// Where the first "*" before the first NUL of `champ` is (npos when there is
+// none) and where that NUL is (the size when there is none).
+struct EtoileNul {
+  std::size_t etoile, nul;
+};
+EtoileNul CherchEtoileNul(std::string_view champ) {
+#ifdef OBITRANS_SSE2
+  // Both in one pass, sixteen bytes at a time.
+  std::size_t etoile = std::string_view::npos;
+  for (std::size_t k = 0; k < champ.size(); k += 16) {
+    const std::size_t n = std::min<std::size_t>(16, champ.size() - k);
+    const __m128i v = n == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(champ.data() + k))
+                              : Derniers(champ.data() + k, n);
+    const unsigned valides = n == 16 ? 0xFFFF : (1u << n) - 1;
+    const auto nuls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & valides;
+    auto etoiles = static_cast<unsigned>(_mm_movemask_epi8(Egaux(v, '*'))) & valides;
+    if (nuls != 0) etoiles &= (nuls & (0u - nuls)) - 1;  // those before the NUL
+    if (etoile == std::string_view::npos && etoiles != 0) etoile = k + static_cast<std::size_t>(std::countr_zero(etoiles));
+    if (nuls != 0) return {etoile, k + static_cast<std::size_t>(std::countr_zero(nuls))};
+  }
+  return {etoile, champ.size()};
+#else
+  const std::string_view avantNul = AvantNul(champ);
+  return {avantNul.find('*'), avantNul.size()};
+#endif
+}
+
 }  // namespace
 
 void InitialesMajuscules(std::string_view texte, std::string& sortie) {
@@ -228,13 +256,11 @@ void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& 
 
 char* EcritNomPrenoms(std::string_view champ, char* sortie) {
   // As ConvertitNomPrenoms: searches stop at the first NUL, which a field of
-  // the fixed-width form may hold; one search for it serves both.
-  const std::string_view avantNul = AvantNul(champ);
-  const std::size_t etoile = avantNul.find('*');
-  NomPrenoms separes = SepareNomPrenoms(champ, etoile == std::string_view::npos ? 0 : etoile + 1);
-  if (avantNul.size() < champ.size()) separes.prenoms = AvantNul(separes.prenoms);
-  std::memcpy(sortie, separes.nom.data(), separes.nom.size());
-  sortie += separes.nom.size();
+  // the fixed-width form may hold; one pass finds it and the "*".
+  const EtoileNul trouves = CherchEtoileNul(champ);
+  NomPrenoms separes = SepareNomPrenoms(champ, trouves.etoile == std::string_view::npos ? 0 : trouves.etoile + 1);
+  if (trouves.nul < champ.size()) separes.prenoms = AvantNul(separes.prenoms);
+  Copie(sortie, separes.nom);
   *sortie++ = ';';
   if (char* fin = CapitaliseParSeize(separes.prenoms, sortie, true)) return fin;
   return Capitalise(separes.prenoms, sortie, kMinusculeSansTiret);
