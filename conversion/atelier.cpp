@@ -28,10 +28,28 @@ void Atelier::Confie(BlocActes& bloc) {
   aFaire_.notify_one();
 }
 
-void Atelier::Attends(const BlocActes& bloc) {
+void Atelier::Attends(const BlocActes& bloc, ConvertisseurBlocs& aide) {
   std::unique_lock garde(verrou_);
-  fait_.wait(garde, [&] { return std::find(finis_.begin(), finis_.end(), &bloc) != finis_.end(); });
-  finis_.erase(std::find(finis_.begin(), finis_.end(), &bloc));
+  for (;;) {
+    if (const auto fini = std::find(finis_.begin(), finis_.end(), &bloc); fini != finis_.end()) {
+      finis_.erase(fini);
+      return;
+    }
+    if (attente_.empty()) {
+      fait_.wait(garde);
+      continue;
+    }
+    // Rather than wait, the calling thread converts a waiting block itself:
+    // the one it waits for when no worker has taken it yet.
+    auto pris = std::find(attente_.begin(), attente_.end(), &bloc);
+    if (pris == attente_.end()) pris = attente_.begin();
+    BlocActes* const aConvertir = *pris;
+    attente_.erase(pris);
+    garde.unlock();
+    aide.Convertit(*aConvertir);
+    garde.lock();
+    finis_.push_back(aConvertir);
+  }
 }
 
 void Atelier::Travaille(ConvertisseurBlocs& convertisseur) {

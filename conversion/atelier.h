@@ -1,6 +1,7 @@
 // Worker threads that convert blocks as they are handed over, in any order;
-// the caller waits for each block in the order it chooses. The workers touch
-// nothing but the blocks: every report stays with the calling thread.
+// the caller waits for each block in the order it chooses, converting
+// waiting blocks itself meanwhile. The workers touch nothing but the blocks:
+// every report stays with the calling thread.
 #pragma once
 
 #include <condition_variable>
@@ -24,8 +25,9 @@ class Atelier {
   Atelier& operator=(const Atelier&) = delete;
 
   void Confie(BlocActes& bloc);
-  // Until `bloc`, handed over before, is converted.
-  void Attends(const BlocActes& bloc);
+  // Until `bloc`, handed over before, is converted; meanwhile the calling
+  // thread converts waiting blocks itself with `aide`.
+  void Attends(const BlocActes& bloc, ConvertisseurBlocs& aide);
 
  private:
   void Travaille(ConvertisseurBlocs& convertisseur);

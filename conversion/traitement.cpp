@@ -123,16 +123,20 @@ void ConvertitSeul(LectureBlocs& lecture, ConvertisseurBlocs convertisseur, Dero
   }
 }
 
-// Blocks converted by `fils` threads while the calling thread reads the next
-// ones and writes the finished ones in order: at most 2 x fils + 1 blocks in
-// memory.
+// Blocks converted by `fils` threads, the calling thread among them, which
+// also reads the next blocks and writes the finished ones in order: at most
+// 2 x fils + 1 blocks in memory.
 void ConvertitEnParallele(LectureBlocs& lecture, int fils, FormeFichier forme, const ReglesActes& regles,
                           Deroulement& deroulement) {
   std::vector<BlocActes> blocs(static_cast<std::size_t>(2 * fils + 1));
   std::vector<BlocActes*> libres;
   for (BlocActes& bloc : blocs) libres.push_back(&bloc);
   std::deque<BlocActes*> enCours;
-  Atelier atelier(fils, forme, regles);  // stopped before the blocks go
+  // One thread fewer than `fils` in the workshop: the calling thread is the
+  // last, converting blocks while it waits and writing what it converted
+  // while it is still in its own caches.
+  Atelier atelier(fils - 1, forme, regles);  // stopped before the blocks go
+  ConvertisseurBlocs aide(forme, regles);
   bool toutLu = false;
   for (;;) {
     while (!toutLu && !libres.empty()) {
@@ -147,7 +151,7 @@ void ConvertitEnParallele(LectureBlocs& lecture, int fils, FormeFichier forme, c
     if (enCours.empty()) return;
     BlocActes& bloc = *enCours.front();
     enCours.pop_front();
-    atelier.Attends(bloc);
+    atelier.Attends(bloc, aide);
     deroulement.Rejoue(bloc);
     libres.push_back(&bloc);
   }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   Reponses reponses;
   reponses.mensuel = controle & 1;
   if (controle & 2) reponses.departement = (controle & 4) ? "25" : "00";
-  const int fils = (controle & 8) ? 2 : 1;
+  const int fils = (controle & 8) ? ((controle & 16) ? 3 : 2) : 1;
   const std::size_t tailleBlocs = 1 + donnees[1] % 64;
   const auto chemin = DossierFuzz() / "deces.csv";
   EcritFichier(chemin, Octets(donnees + 2, taille - 2));

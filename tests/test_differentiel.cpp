@@ -33,7 +33,7 @@ TEST(Differentiel, TheFastRunMakesTheExactRunsBytesInEveryMode) {
     for (const Cas& c : cas) {
       std::mt19937 hasard(graine);
       dossier.Ecrit("deces.csv", differentiel::FichierMute(hasard, 150 + static_cast<int>(graine) * 20, c.largeurFixe));
-      for (const auto& [fils, taille] : {std::pair{1, std::size_t{0}}, {2, 7}, {2, 64}, {1, 300}, {2, 0}}) {
+      for (const auto& [fils, taille] : {std::pair{1, std::size_t{0}}, {2, 7}, {3, 7}, {2, 64}, {1, 300}, {2, 0}}) {
         Contexte contexte;
         test::ReponsesScriptees reponses(c.departement, c.mensuel);
         OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses);
