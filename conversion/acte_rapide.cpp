@@ -48,8 +48,8 @@ void TrouveLieux(const ReglesActes& regles, LieuxRapides& lieux) {
   const TableCommunes& communes = regles.tables.communes;
   lieux.deces = communes.Position(lieux.codeDeces, lieux.cleDeces);
   lieux.naissance = communes.Position(lieux.codeNaissance, lieux.cleNaissance);
-  if (lieux.deces != IndexCodes::kAbsent) communes.AnticipePosition(lieux.deces);
-  if (lieux.naissance != IndexCodes::kAbsent) communes.AnticipePosition(lieux.naissance);
+  if (lieux.deces != IndexCodes::kAbsent) communes.AnticipePosition(lieux.deces, false);
+  if (lieux.naissance != IndexCodes::kAbsent) communes.AnticipePosition(lieux.naissance, true);
 }
 
 bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::string_view numero,

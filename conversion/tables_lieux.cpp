@@ -90,6 +90,9 @@ void TableCommunes::Ajoute(const Commune& commune) {
                             commune.libelle.size() + 10;
   char* o = octets_.Place(total);
   Copie(o, entete);
+  // The birth text first, beside the lengths: a birth place, the lookup
+  // that the file's order leaves to chance, reads the fewest lines.
+  for (const std::string_view texte : {commune.nom, " ("sv, commune.dept, ")"sv}) Copie(o, texte);
   // "code;nom;dept;libelle" is most often the line itself, in one piece.
   const char* const debut = commune.code.data();
   const char* const fin = commune.libelle.data() + commune.libelle.size();
@@ -103,7 +106,7 @@ void TableCommunes::Ajoute(const Commune& commune) {
     for (const std::string_view texte : {commune.code, ";"sv, commune.nom, ";"sv, commune.dept, ";"sv, commune.libelle})
       Copie(o, texte);
   }
-  for (const std::string_view texte : {";D;"sv, commune.nom, " ("sv, commune.dept, ")"sv}) Copie(o, texte);
+  Copie(o, ";D;");
   octets_.Avance(o);
   // Positions are 32 bits: far more than any table of communes needs.
   if (octets_.Taille() > IndexCodes::kAbsent) throw ErreurFichier("Le fichier « dico_communes.csv » est trop grand");
@@ -122,35 +125,48 @@ std::uint32_t TableCommunes::Position(std::string_view code, std::uint64_t cle) 
   return index_.Cherche(code, cle, [this](std::uint32_t p) { return CommuneEn(p).code; });
 }
 
-void TableCommunes::AnticipePosition(std::uint32_t position) const {
+void TableCommunes::AnticipePosition(std::uint32_t position, bool naissance) const {
 #if defined(__GNUC__)
-  // The lengths and the start of the texts, and the line after them.
-  __builtin_prefetch(octets_.Vue().data() + position);
-  __builtin_prefetch(octets_.Vue().data() + position + 64);
+  // The lengths and the birth text, some forty bytes; the death text after
+  // them runs into the next line.
+  const char* const entree = octets_.Vue().data() + position;
+  __builtin_prefetch(entree);
+  __builtin_prefetch(entree + (naissance ? 40 : 64));
 #else
   (void)position;
+  (void)naissance;
 #endif
 }
 
+namespace {
+
+struct Longueurs {
+  std::uint32_t code, nom, dept, libelle;
+  std::size_t Naissance() const { return nom + dept + 3; }
+  std::size_t Deces() const { return code + nom + dept + libelle + 6; }
+};
+
+Longueurs LongueursEn(const char* entree) {
+  return {LitLongueur(entree, 0), LitLongueur(entree, 1), LitLongueur(entree, 2), LitLongueur(entree, 3)};
+}
+
+}  // namespace
+
 Commune TableCommunes::CommuneEn(std::uint32_t position) const {
-  const char* octets = octets_.Vue().data() + position;
-  const std::uint32_t code = LitLongueur(octets, 0), nom = LitLongueur(octets, 1), dept = LitLongueur(octets, 2),
-                      libelle = LitLongueur(octets, 3);
-  const char* texte = octets + kEnTete;
-  return {std::string_view(texte, code), std::string_view(texte + code + 1, nom),
-          std::string_view(texte + code + 1 + nom + 1, dept),
-          std::string_view(texte + code + 1 + nom + 1 + dept + 1, libelle)};
+  const char* const entree = octets_.Vue().data() + position;
+  const Longueurs l = LongueursEn(entree);
+  const char* const texte = entree + kEnTete + l.Naissance();
+  return {std::string_view(texte, l.code), std::string_view(texte + l.code + 1, l.nom),
+          std::string_view(texte + l.code + 1 + l.nom + 1, l.dept),
+          std::string_view(texte + l.code + 1 + l.nom + 1 + l.dept + 1, l.libelle)};
 }
 
 TableCommunes::Lieu TableCommunes::LieuEn(std::uint32_t position) const {
-  const Commune commune = CommuneEn(position);
-  const std::size_t longueurDeces = commune.code.size() + commune.nom.size() + commune.dept.size() +
-                                    commune.libelle.size() + 6;
-  const char* deces = commune.code.data();
-  const std::string_view naissance(deces + longueurDeces, commune.nom.size() + commune.dept.size() + 3);
-  return {std::string_view(deces, longueurDeces), naissance,
-          naissance.substr(commune.nom.size() + 2, commune.dept.size()),
-          LitLongueur(commune.code.data() - kEnTete, 4) != 0};
+  const char* const entree = octets_.Vue().data() + position;
+  const Longueurs l = LongueursEn(entree);
+  const std::string_view naissance(entree + kEnTete, l.Naissance());
+  return {std::string_view(naissance.data() + naissance.size(), l.Deces()), naissance,
+          naissance.substr(l.nom + 2, l.dept), LitLongueur(entree, 4) != 0};
 }
 
 void TableCorrespondances::Ajoute(Correspondance paire) {

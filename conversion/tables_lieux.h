@@ -52,14 +52,14 @@ class TableCommunes {
   static std::uint64_t Cle(std::string_view code) { return IndexCodes::Cle(code); }
   void AnticipeCle(std::uint64_t cle) const { index_.Anticipe(cle); }
   std::uint32_t Position(std::string_view code, std::uint64_t cle) const;
-  void AnticipePosition(std::uint32_t position) const;
+  void AnticipePosition(std::uint32_t position, bool naissance) const;
   Lieu LieuEn(std::uint32_t position) const;
 
  private:
   Commune CommuneEn(std::uint32_t position) const;
 
   // Each commune: four lengths (code, nom, dept, libelle) and whether it is
-  // abroad, then the two texts of Lieu.
+  // abroad, then the two texts of Lieu, the birth text first.
   TamponOctets octets_;
   std::size_t nombre_ = 0;
   IndexCodes index_;
