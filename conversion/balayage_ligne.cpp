@@ -6,16 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define OBITRANS_SSE2 1
-#endif
-// Wider vectors where the processor has them, chosen when the program starts.
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define OBITRANS_AVX 1
-#endif
-
 #include "largeur_vecteurs.h"
 #include "windows1252.h"
 

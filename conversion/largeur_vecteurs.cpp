@@ -24,14 +24,14 @@ bool LargeurDisponible(Largeur largeur) {
     case Largeur::Octet:
       return true;
     case Largeur::Sse2:
-#if defined(__SSE2__) || defined(_M_X64)
+#ifdef OBITRANS_SSE2
       return true;
 #else
       return false;
 #endif
     case Largeur::Avx2:
     case Largeur::Avx512:
-#if defined(__GNUC__) && defined(__x86_64__)
+#ifdef OBITRANS_AVX
       __builtin_cpu_init();  // may be asked before the constructors that would call it
       return largeur == Largeur::Avx2 ? __builtin_cpu_supports("avx2") : __builtin_cpu_supports("avx512bw");
 #else

@@ -1,19 +1,9 @@
 #include "octets.h"
 
 #include <algorithm>
-#include <charconv>
-
 #include <bit>
+#include <charconv>
 #include <cstdint>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define OBITRANS_SSE2 1
-#endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#include <immintrin.h>
-#define OBITRANS_AVX 1
-#endif
 
 #include "largeur_vecteurs.h"
 

@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define OBITRANS_SSE2 1
-#endif
-
+#include "largeur_vecteurs.h"
 #include "octets.h"
 #include "tampon_octets.h"
 
@@ -210,7 +206,7 @@ NomPrenoms SepareNomPrenoms(std::string_view champ, std::size_t etoile) {
 struct EtoileNul {
   std::size_t etoile, nul;
 };
-EtoileNul CherchEtoileNul(std::string_view champ) {
+EtoileNul TrouveEtoileNul(std::string_view champ) {
 #ifdef OBITRANS_SSE2
   // Both in one pass, sixteen bytes at a time.
   std::size_t etoile = std::string_view::npos;
@@ -257,7 +253,7 @@ void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& 
 char* EcritNomPrenoms(std::string_view champ, char* sortie) {
   // As ConvertitNomPrenoms: searches stop at the first NUL, which a field of
   // the fixed-width form may hold; one pass finds it and the "*".
-  const EtoileNul trouves = CherchEtoileNul(champ);
+  const EtoileNul trouves = TrouveEtoileNul(champ);
   NomPrenoms separes = SepareNomPrenoms(champ, trouves.etoile == std::string_view::npos ? 0 : trouves.etoile + 1);
   if (trouves.nul < champ.size()) separes.prenoms = AvantNul(separes.prenoms);
   Copie(sortie, separes.nom);
