@@ -86,26 +86,15 @@ void TableCommunes::Ajoute(const Commune& commune) {
       static_cast<std::uint32_t>(commune.dept.size()), static_cast<std::uint32_t>(commune.libelle.size()),
       CompareOctets(commune.dept, "980") > 0 ? 1u : 0u};
   const std::string_view entete(reinterpret_cast<const char*>(longueurs), sizeof longueurs);
-  const std::size_t total = entete.size() + 2 * (commune.code.size() + commune.nom.size() + commune.dept.size()) +
-                            commune.libelle.size() + 10;
+  const std::size_t total = entete.size() + commune.code.size() + 2 * (commune.nom.size() + commune.dept.size()) +
+                            commune.libelle.size() + 9;
   char* o = octets_.Place(total);
   Copie(o, entete);
   // The birth text first, beside the lengths: a birth place, the lookup
   // that the file's order leaves to chance, reads the fewest lines.
   for (const std::string_view texte : {commune.nom, " ("sv, commune.dept, ")"sv}) Copie(o, texte);
-  // "code;nom;dept;libelle" is most often the line itself, in one piece.
-  const char* const debut = commune.code.data();
-  const char* const fin = commune.libelle.data() + commune.libelle.size();
-  if (commune.nom.data() == debut + commune.code.size() + 1 &&
-      commune.dept.data() == commune.nom.data() + commune.nom.size() + 1 &&
-      commune.libelle.data() == commune.dept.data() + commune.dept.size() + 1 && debut[commune.code.size()] == ';' &&
-      commune.nom.data()[commune.nom.size()] == ';' && commune.dept.data()[commune.dept.size()] == ';') {
-    std::memcpy(o, debut, static_cast<std::size_t>(fin - debut));
-    o += fin - debut;
-  } else {
-    for (const std::string_view texte : {commune.code, ";"sv, commune.nom, ";"sv, commune.dept, ";"sv, commune.libelle})
-      Copie(o, texte);
-  }
+  for (const std::string_view texte : {commune.code, ";"sv, commune.nom, ";"sv, commune.dept, ";"sv, commune.libelle})
+    Copie(o, texte);
   Copie(o, ";D;");
   octets_.Avance(o);
   // Positions are 32 bits: far more than any table of communes needs.
