@@ -48,7 +48,8 @@ class TableCommunes {
 
   // The same lookup in steps, for a batch of records: the key of a code,
   // a request to fetch its slot ahead, its position (kAbsent when the table
-  // lacks it), a request to fetch the commune ahead, and what it holds.
+  // lacks it), a request to fetch the commune ahead (for a birth place,
+  // only what a birth place reads), and what it holds.
   static std::uint64_t Cle(std::string_view code) { return IndexCodes::Cle(code); }
   void AnticipeCle(std::uint64_t cle) const { index_.Anticipe(cle); }
   std::uint32_t Position(std::string_view code, std::uint64_t cle) const;
