@@ -74,6 +74,7 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::s
                                (etranger ? champs[5].size() + champs[6].size() + 3 : lieuNaissance.size()) + 1 +
                                10 + 2 + kVides.size() + numero.size() + 3;
   char* o = sortie.Place(longueur + kMargeNoms);
+  for (std::size_t ligne = 8; ligne < 11; ++ligne) AnticipeEcriture(o, 64 * ligne);
   Copie(o, kDebut);
   Copie(o, texteDeces);
   CopieDate(o, dateDeces);

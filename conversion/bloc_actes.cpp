@@ -35,6 +35,7 @@ void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal&
   // Filled where it lies: an entry written field by field on the stack and
   // then copied whole would wait on the processor's store buffer.
   BlocActes::Acte& acte = bloc.actes.emplace_back();
+  AnticipeEcriture(&acte, 256);
   ActeRapide rapide;
   if (EcritActeRapide(enCours.champs, enCours.lieux, numero.Chiffres(), regles_, bloc.sortie, rapide)) {
     acte.ecrit = rapide.ecrit;
