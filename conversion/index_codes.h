@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "memoire.h"
@@ -21,11 +22,21 @@ class IndexCodes {
   // that no code packs to 0 and codes of different lengths never meet. A
   // longer code: the top byte 0xFF and 56 bits of its hash.
   static std::uint64_t Cle(std::string_view code) {
-    if (code.size() <= 7) {
-      std::uint64_t cle = static_cast<std::uint64_t>(code.size() + 1) << 56;
-      for (std::size_t k = 0; k < code.size(); ++k)
-        cle |= static_cast<std::uint64_t>(static_cast<unsigned char>(code[k])) << (8 * k);
-      return cle;
+    const std::size_t n = code.size();
+    if (n <= 7) {
+      // The bytes in two reads that overlap, never past the code: a code of
+      // five bytes, most of them, costs no loop.
+      const auto* const s = reinterpret_cast<const unsigned char*>(code.data());
+      std::uint64_t octets = 0;
+      if (n >= 4) {
+        std::uint32_t debut, fin;
+        std::memcpy(&debut, s, 4);
+        std::memcpy(&fin, s + n - 4, 4);
+        octets = debut | std::uint64_t{fin} << (8 * (n - 4));
+      } else if (n > 0) {
+        octets = s[0] | std::uint64_t{s[n / 2]} << (8 * (n / 2)) | std::uint64_t{s[n - 1]} << (8 * (n - 1));
+      }
+      return static_cast<std::uint64_t>(n + 1) << 56 | octets;
     }
     std::uint64_t h = 14695981039346656037u;  // FNV-1a
     for (const char c : code) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;

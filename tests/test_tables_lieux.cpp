@@ -2,6 +2,7 @@
 // beyond the old fixed capacities, and missing files.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "erreurs.h"
@@ -136,6 +137,27 @@ TEST(TablesLieux, FilesLongerThanTheOldCapacitiesAreFullyUsed) {
   EXPECT_EQ(CodeSeine(tables, "75082"), "S82");
   EXPECT_EQ(CodeYvelines(tables, "78692"), "Y692");
   EXPECT_EQ(CodeYvelines(tables, "78693"), "Y693");
+}
+
+TEST(TablesLieux, CodesThatDifferInAnyByteNeverShareAKey) {
+  // Every code of up to seven bytes over a few byte values, the high ones
+  // among them: each byte at each place must reach the key.
+  const char octets[] = {'0', '7', 'A', '\xFF'};
+  std::set<std::uint64_t> cles;
+  std::size_t codes = 0;
+  for (std::size_t longueur = 0; longueur <= 7; ++longueur) {
+    std::size_t combinaisons = 1;
+    for (std::size_t k = 0; k < longueur; ++k) combinaisons *= std::size(octets);
+    for (std::size_t n = 0; n < combinaisons; ++n, ++codes) {
+      std::string code;
+      for (std::size_t reste = n; code.size() < longueur; reste /= std::size(octets))
+        code += octets[reste % std::size(octets)];
+      const std::uint64_t cle = IndexCodes::Cle(code);
+      ASSERT_NE(cle, 0u) << code;
+      cles.insert(cle);
+    }
+  }
+  EXPECT_EQ(cles.size(), codes);
 }
 
 TEST(TablesLieux, AMissingFileIsFatalWithItsOwnText) {
