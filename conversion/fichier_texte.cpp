@@ -1,11 +1,13 @@
 #include "fichier_texte.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "acces_fichiers.h"
 #include "chemins.h"
@@ -145,52 +147,68 @@ Troncon CompteTroncon(std::FILE* fichier, std::uint64_t taille, char* tampon, st
   return troncon;
 }
 
+// Counts the stretches of `troncons` from the second on, `taille` bytes each
+// but the last, which runs to the end of the file, from `debut`. Two threads
+// take them in turn, each through its own handle, so that both finish
+// together whatever else the processor does meanwhile: reading a large file
+// is most of an open step.
+void CompteEnParallele(std::vector<Troncon>& troncons, std::FILE* fichier, const fs::path& chemin, char* tampon,
+                       std::uint64_t debut, std::uint64_t taille, std::string_view nom) {
+  std::atomic<std::size_t> suivant = 1;
+  const auto compte = [&](std::FILE* f, char* t) {
+    for (std::size_t k; (k = suivant.fetch_add(1)) < troncons.size();) {
+      const std::uint64_t position = debut + (k - 1) * taille;
+      errno = 0;
+      if (!PlaceFichier(f, position))
+        throw ErreurFichier("Lecture impossible du fichier « " + std::string(nom) + " » : " + Cause());
+      troncons[k] = CompteTroncon(f, k + 1 < troncons.size() ? taille : ~std::uint64_t{0}, t, nom);
+    }
+  };
+  std::exception_ptr echec;
+  // Without its own handle, or without a thread, the first handle does it all.
+  std::thread second;
+  try {
+    second = std::thread([&] {
+      try {
+        FichierC autre(OuvreFichierLecture(chemin));
+        if (!autre) return;
+        ZoneMemoire sien(kTailleTampon);
+        compte(autre.get(), sien.Donnees());
+      } catch (...) {
+        echec = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+  }
+  try {
+    compte(fichier, tampon);
+  } catch (...) {
+    suivant = troncons.size();
+    if (second.joinable()) second.join();
+    throw;
+  }
+  if (second.joinable()) second.join();
+  if (echec) std::rethrow_exception(echec);
+}
+
 }  // namespace
 
 std::int64_t LecteurTexte::CompteLignes() {
   if (debut_ == fin_ && !termine_ && auDebut_) Remplit();  // the first block skips the byte order mark
-  // The stretches in file order: what the buffer holds, then the rest of
-  // the file in two halves, the second counted by a thread of its own
-  // through a second handle: reading a large file is most of an open step.
-  Troncon troncons[3];
+  // The stretches in file order: what the buffer holds, then the rest of the
+  // file, in stretches of a few MB when it is large.
+  std::vector<Troncon> troncons(1);
   troncons[0].Compte(std::string_view(tampon_.Donnees() + debut_, fin_ - debut_));
-  std::uint64_t position = 0;
-  std::error_code erreur;
-  const std::uint64_t taille = fs::file_size(chemin_, erreur);
   if (!troncons[0].arret && !termine_) {
-    constexpr std::uint64_t kSeuilPartage = std::uint64_t{1} << 22;
-    const std::uint64_t illimite = ~std::uint64_t{0};
-    if (!erreur && PositionFichier(fichier_.get(), position) && taille > position + kSeuilPartage) {
-      const std::uint64_t milieu = position + (taille - position) / 2;
-      std::exception_ptr echec;
-      bool compte = false;
-      // Without its own handle, or without a thread, the first handle goes on.
-      std::thread second;
-      try {
-        second = std::thread([&] {
-          try {
-            FichierC autre(OuvreFichierLecture(chemin_));
-            if (!autre || !PlaceFichier(autre.get(), milieu)) return;
-            ZoneMemoire tampon(kTailleTampon);
-            troncons[2] = CompteTroncon(autre.get(), illimite, tampon.Donnees(), nom_);
-            compte = true;
-          } catch (...) {
-            echec = std::current_exception();
-          }
-        });
-      } catch (const std::system_error&) {
-      }
-      try {
-        troncons[1] = CompteTroncon(fichier_.get(), milieu - position, tampon_.Donnees(), nom_);
-      } catch (...) {
-        if (second.joinable()) second.join();
-        throw;
-      }
-      if (second.joinable()) second.join();
-      if (echec) std::rethrow_exception(echec);
-      if (!compte && !troncons[1].arret) troncons[2] = CompteTroncon(fichier_.get(), illimite, tampon_.Donnees(), nom_);
+    constexpr std::uint64_t kTailleTroncon = std::uint64_t{2} << 20;
+    std::uint64_t position = 0;
+    std::error_code erreur;
+    const std::uint64_t taille = fs::file_size(chemin_, erreur);
+    if (!erreur && PositionFichier(fichier_.get(), position) && taille > position + 2 * kTailleTroncon) {
+      troncons.resize(1 + (taille - position + kTailleTroncon - 1) / kTailleTroncon);
+      CompteEnParallele(troncons, fichier_.get(), chemin_, tampon_.Donnees(), position, kTailleTroncon, nom_);
     } else {
-      troncons[1] = CompteTroncon(fichier_.get(), illimite, tampon_.Donnees(), nom_);
+      troncons.push_back(CompteTroncon(fichier_.get(), ~std::uint64_t{0}, tampon_.Donnees(), nom_));
     }
   }
   termine_ = true;

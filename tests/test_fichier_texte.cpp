@@ -49,7 +49,7 @@ struct CasLecture {
 
 void PrintTo(const CasLecture& cas, std::ostream* flux) { *flux << cas.nom; }
 
-// A file large enough to be counted in two halves side by side: numbered
+// A file large enough to be counted in stretches of 2 MB by two threads: numbered
 // lines of 80 bytes, the last `fin` and then `suite`, with 0x1A at `arret`
 // when given.
 CasLecture GrandFichier(const char* nom, std::size_t arret, std::string_view fin) {
@@ -144,7 +144,7 @@ TEST_P(Lecture, LitLigneAndCompteLignesFollowTheLineEndRules) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, Lecture, testing::ValuesIn(CasDeLecture()),
                          [](const testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
 
-// Files large enough to be counted in two halves side by side, made only
+// Files large enough to be counted in stretches by two threads, made only
 // when this test runs (the cases above are made in every test process).
 TEST(Lecteur, LargeFilesAreReadAndCountedAsSmallOnesAre) {
   const std::size_t fin = std::string::npos;
