@@ -176,6 +176,7 @@ void CompteEnParallele(std::vector<Troncon>& troncons, std::FILE* fichier, const
         compte(autre.get(), sien.Donnees());
       } catch (...) {
         echec = std::current_exception();
+        suivant = troncons.size();
       }
     });
   } catch (const std::system_error&) {

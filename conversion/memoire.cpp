@@ -76,8 +76,7 @@ char* Prend(std::size_t taille, Morceau*& morceau) {
   if (courant == nullptr || courant->taille - courant->donnes < besoin) {
     Morceau* const nouveau = NouveauMorceau(besoin);
     if (courant == nullptr || nouveau->taille - besoin > courant->taille - courant->donnes) {
-      if (courant != nullptr && courant->vivantes == 0) Supprime(courant);
-      courant = nouveau;
+      courant = nouveau;  // the one it replaces goes with its last zone
     } else {
       // Made for this zone alone: the current run has more room left.
       nouveau->donnes = besoin;
@@ -96,7 +95,7 @@ char* Prend(std::size_t taille, Morceau*& morceau) {
 void Rend(Morceau* morceau) {
   const std::lock_guard garde(verrouMorceaux);
   if (--morceau->vivantes > 0) return;
-  if (morceau == courant) courant = nullptr;  // its free room is not all zero any more
+  if (morceau == courant) courant = nullptr;  // given back too: between runs the program holds none
   Supprime(morceau);
 }
 
