@@ -95,7 +95,7 @@ char* Prend(std::size_t taille, Morceau*& morceau) {
 void Rend(Morceau* morceau) {
   const std::lock_guard garde(verrouMorceaux);
   if (--morceau->vivantes > 0) return;
-  if (morceau == courant) courant = nullptr;  // given back too: between runs the program holds none
+  if (morceau == courant) courant = nullptr;  // the current run too: memory nothing lies in goes back
   Supprime(morceau);
 }
 
