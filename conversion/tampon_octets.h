@@ -44,12 +44,13 @@ class TamponOctets {
   std::size_t taille_ = 0;
 };
 
-// Asks the processor for the cache line `loin` bytes past `p` before writing it. A block's
-// buffers are read by the thread that writes them out, on another core, before
-// they are filled again: a store to a line that core still holds would wait
-// for it to let go, one line after another, where a request made ahead waits
-// alongside the work. Only a hint, never a fault: the address may lie past
-// the buffer's end, and is worked out as a number for that reason.
+// Asks the processor for the cache line `loin` bytes past `p` before writing
+// it. A block's buffers are read by the thread that writes them out, on
+// another core, before they are filled again: a store to a line that core
+// still holds would wait for it to let go, one line after another, where a
+// request made ahead waits alongside the work. Only a hint, never a fault:
+// the address may lie past the buffer's end, and is worked out as a number
+// for that reason.
 inline void AnticipeEcriture(const void* p, std::size_t loin) {
   const std::uintptr_t adresse = reinterpret_cast<std::uintptr_t>(p) + loin;
 #if defined(__GNUC__) && defined(__x86_64__)
