@@ -33,6 +33,13 @@ constexpr std::size_t kGrandePage = std::size_t{2} << 20;
 // from 128 KB, are worth large pages, shared so that each clears 2 MB for
 // several of them.
 constexpr std::size_t kSeuilGrandesPages = std::size_t{128} << 10;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSousAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kSousAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kSousAddressSanitizer = false;
+#endif
 // Zones never share a page of 4 KB: two threads writing side by side would
 // pass their cache lines back and forth.
 constexpr std::size_t kAlignement = 4096;
@@ -106,7 +113,9 @@ void Rend(Morceau* morceau) {
 ZoneMemoire::ZoneMemoire(std::size_t taille) : taille_(taille) {
   if (taille == 0) return;
 #ifdef __linux__
-  if (taille >= kSeuilGrandesPages) {
+  // Under AddressSanitizer every zone comes from calloc, which it watches:
+  // a write past a zone into its neighbour in a shared run would go unseen.
+  if (taille >= kSeuilGrandesPages && !kSousAddressSanitizer) {
     octets_ = Prend(taille, morceau_);
     return;
   }
