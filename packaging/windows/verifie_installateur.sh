@@ -41,15 +41,29 @@ cle='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Obitrans'
 cli='C:\Program Files\Obitrans\bin\obitrans-cli.exe'
 # Drive C: as a list of paths, Windows' own folder and temporary files apart.
 etat() { (cd "$c" && find . -path ./windows -prune -o -path ./users/*/Temp -prune -o -print | LC_ALL=C sort); }
-entree() { "$wine" reg query "$cle" /v "$1" 2>/dev/null | sans_cr | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
+# The uninstall entry as reg lists it, empty when the key is missing. reg is
+# asked again when it fails for another reason than a missing key, so that a
+# Wine hiccup is not taken for a fault of the installer.
+lis_entree() {
+  local fois sortie
+  for fois in 1 2 3; do
+    if sortie=$("$wine" reg query "$cle" 2>&1); then sans_cr <<<"$sortie"; return; fi
+    case $sortie in *"Unable to find"*) return ;; esac
+    echo "reg query failed (try $fois): $sortie" >&2
+    sleep 1
+  done
+}
+valeur() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entree_lue"; }
 installe() {
   verifie "silent installation$1" "$wine" "$paquets/obitrans-$version-installation.exe" /S
   verifie "the tree and the uninstaller in Program Files" diff -r -x desinstalle.exe "$arbre" "$dossier"
   verifie "the uninstaller" test -f "$dossier/desinstalle.exe"
   verifie "the command-line shortcut" test -f "$menu/Obitrans en ligne de commande.lnk"
   if [ -f "$arbre/bin/obitrans.exe" ]; then verifie "the window's shortcut" test -f "$menu/Obitrans.lnk"; fi
-  verifie "the Programs and Features entry" test "$(entree DisplayName)/$(entree DisplayVersion)" = "Obitrans/$version"
-  verifie "its uninstall command" test "$(entree UninstallString)" = '"C:\Program Files\Obitrans\desinstalle.exe"'
+  entree_lue=$(lis_entree)
+  verifie "the Programs and Features entry" test "$(valeur DisplayName)/$(valeur DisplayVersion)" = "Obitrans/$version"
+  verifie "its uninstall command" test "$(valeur UninstallString)" = '"C:\Program Files\Obitrans\desinstalle.exe"'
+  [ "$echec" = 0 ] || printf 'the entry read:\n%s\n' "$entree_lue"
 }
 
 avant=$(etat)
@@ -66,6 +80,6 @@ verifie "silent uninstallation" "$wine" "$dossier/desinstalle.exe" /S
 "$wineserver" -w  # the uninstaller works from a copy of itself that it starts
 verifie "no installation folder left" test ! -e "$dossier"
 verifie "no Start-menu folder left" test ! -e "$menu"
-verifie "no Programs and Features entry left" test -z "$(entree DisplayName)"
+verifie "no Programs and Features entry left" test -z "$(lis_entree)"
 verifie "drive C: as before" diff <(echo "$avant") <(etat)
 exit "$echec"
