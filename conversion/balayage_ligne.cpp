@@ -104,29 +104,11 @@ std::uint64_t MotSse2(const char* octets, Mot& mot) {
 }
 #endif
 
-// The version for the width in use.
-LitMot LitMotEnCours() {
-  switch (LargeurEnCours()) {
-#ifdef OBITRANS_AVX
-    case Largeur::Avx512:
-      return MotAvx512;
-    case Largeur::Avx2:
-      return MotAvx2;
-#endif
-#ifdef OBITRANS_SSE2
-    case Largeur::Sse2:
-      return MotSse2;
-#endif
-    default:
-      return MotOctets;
-  }
-}
-
 // The bits of the line at `ligne`, read 64 bytes at a time up to the 64 that
 // hold its LF, never further; false for a line longer than kLongueurCourante.
+template <LitMot lit>
 bool MasqueLigne(const char* ligne, Masques& m) {
   std::size_t taille = 0;
-  const LitMot lit = LitMotEnCours();
   for (std::size_t w = 0;; ++w) {
     if (64 * w > kLongueurCourante) return false;
     const std::uint64_t lfs = lit(ligne + 64 * w, m.mots[w]);
@@ -250,11 +232,10 @@ bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, s
   return true;
 }
 
-}  // namespace
-
-std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champs) {
+template <LitMot lit>
+std::size_t DecoupeAvec(const char* ligne, char* converti, ChampsActe& champs) {
   Masques m;
-  if (!MasqueLigne(ligne, m)) return kPasCourante;
+  if (!MasqueLigne<lit>(ligne, m)) return kPasCourante;
   const std::size_t fin = m.fin;
   if (fin < 2 || m.interdits || !FormeCourante(m, fin) || !Decoupe(m, ligne, fin, champs)) return kPasCourante;
   if (!m.hauts) return m.taille;
@@ -279,6 +260,46 @@ std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champ
     champ = std::string_view(converti + position, longueur);
   }
   return m.taille;
+}
+
+// The whole scan compiled for each width, its masks read in line, so that
+// they stay in registers rather than go through memory at each call.
+[[gnu::flatten]] std::size_t DecoupeOctets(const char* ligne, char* converti, ChampsActe& champs) {
+  return DecoupeAvec<MotOctets>(ligne, converti, champs);
+}
+#ifdef OBITRANS_SSE2
+[[gnu::flatten]] std::size_t DecoupeSse2(const char* ligne, char* converti, ChampsActe& champs) {
+  return DecoupeAvec<MotSse2>(ligne, converti, champs);
+}
+#endif
+#ifdef OBITRANS_AVX
+[[gnu::target("avx2"), gnu::flatten]] std::size_t DecoupeAvx2(const char* ligne, char* converti,
+                                                              ChampsActe& champs) {
+  return DecoupeAvec<MotAvx2>(ligne, converti, champs);
+}
+[[gnu::target("avx512bw"), gnu::flatten]] std::size_t DecoupeAvx512(const char* ligne, char* converti,
+                                                                    ChampsActe& champs) {
+  return DecoupeAvec<MotAvx512>(ligne, converti, champs);
+}
+#endif
+
+}  // namespace
+
+std::size_t DecoupeCourante(const char* ligne, char* converti, ChampsActe& champs) {
+  switch (LargeurEnCours()) {
+#ifdef OBITRANS_AVX
+    case Largeur::Avx512:
+      return DecoupeAvx512(ligne, converti, champs);
+    case Largeur::Avx2:
+      return DecoupeAvx2(ligne, converti, champs);
+#endif
+#ifdef OBITRANS_SSE2
+    case Largeur::Sse2:
+      return DecoupeSse2(ligne, converti, champs);
+#endif
+    default:
+      return DecoupeOctets(ligne, converti, champs);
+  }
 }
 
 std::string_view LigneLue(char* brute, std::size_t taille) {
