@@ -43,16 +43,19 @@ cli='C:\Program Files\Obitrans\bin\obitrans-cli.exe'
 etat() { (cd "$c" && find . -path ./windows -prune -o -path ./users/*/Temp -prune -o -print | LC_ALL=C sort); }
 # The uninstall entry as reg lists it, empty when the key is missing. reg is
 # asked again when it fails for another reason than a missing key, so that a
-# Wine hiccup is not taken for a fault of the installer.
+# Wine hiccup is not taken for a fault of the installer; a status of 1 when
+# it never answers.
 lis_entree() {
   local fois sortie
   for fois in 1 2 3; do
-    if sortie=$("$wine" reg query "$cle" 2>&1); then sans_cr <<<"$sortie"; return; fi
-    case $sortie in *"Unable to find"*) return ;; esac
+    if sortie=$("$wine" reg query "$cle" 2>&1); then sans_cr <<<"$sortie"; return 0; fi
+    case $sortie in *"Unable to find"*) return 0 ;; esac
     echo "reg query failed (try $fois): $sortie" >&2
     sleep 1
   done
+  return 1
 }
+sans_entree() { local lue; lue=$(lis_entree) && [ -z "$lue" ]; }
 valeur() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entree_lue"; }
 installe() {
   verifie "silent installation$1" "$wine" "$paquets/obitrans-$version-installation.exe" /S
@@ -60,7 +63,7 @@ installe() {
   verifie "the uninstaller" test -f "$dossier/desinstalle.exe"
   verifie "the command-line shortcut" test -f "$menu/Obitrans en ligne de commande.lnk"
   if [ -f "$arbre/bin/obitrans.exe" ]; then verifie "the window's shortcut" test -f "$menu/Obitrans.lnk"; fi
-  entree_lue=$(lis_entree)
+  entree_lue=$(lis_entree) || entree_lue=""
   verifie "the Programs and Features entry" test "$(valeur DisplayName)/$(valeur DisplayVersion)" = "Obitrans/$version"
   verifie "its uninstall command" test "$(valeur UninstallString)" = '"C:\Program Files\Obitrans\desinstalle.exe"'
   [ "$echec" = 0 ] || printf 'the entry read:\n%s\n' "$entree_lue"
@@ -80,6 +83,6 @@ verifie "silent uninstallation" "$wine" "$dossier/desinstalle.exe" /S
 "$wineserver" -w  # the uninstaller works from a copy of itself that it starts
 verifie "no installation folder left" test ! -e "$dossier"
 verifie "no Start-menu folder left" test ! -e "$menu"
-verifie "no Programs and Features entry left" test -z "$(lis_entree)"
+verifie "no Programs and Features entry left" sans_entree
 verifie "drive C: as before" diff <(echo "$avant") <(etat)
 exit "$echec"
