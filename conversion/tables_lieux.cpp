@@ -80,6 +80,34 @@ void TableCommunes::Prevoit(std::size_t octets) {
 }
 
 void TableCommunes::Ajoute(const Commune& commune) {
+  AjouteDiffere(commune);
+  IndexeDifferes();
+}
+
+// Loading a table, the slot of each code is a miss anywhere in the index:
+// asked for sixteen communes ahead, the misses overlap instead of following
+// one another. The codes go into the index in file order all the same.
+void TableCommunes::AjouteDiffere(const Commune& commune) {
+  std::uint32_t& place = differes_[nombre_ % kDistance];
+  if (nbDifferes_ == kDistance)
+    Indexe(place);
+  else
+    ++nbDifferes_;
+  place = Range(commune);
+  index_.Anticipe(IndexCodes::Cle(commune.code));
+}
+
+void TableCommunes::IndexeDifferes() {
+  for (std::size_t k = nombre_ - nbDifferes_; k < nombre_; ++k) Indexe(differes_[k % kDistance]);
+  nbDifferes_ = 0;
+}
+
+void TableCommunes::Indexe(std::uint32_t position) {
+  index_.Ajoute(CommuneEn(position).code, position, true, [this](std::uint32_t p) { return CommuneEn(p).code; });
+}
+
+// Stores the commune and its texts at the end of the block; its position.
+std::uint32_t TableCommunes::Range(const Commune& commune) {
   const std::size_t position = octets_.Taille();
   const std::uint32_t longueurs[5] = {
       static_cast<std::uint32_t>(commune.code.size()), static_cast<std::uint32_t>(commune.nom.size()),
@@ -100,8 +128,7 @@ void TableCommunes::Ajoute(const Commune& commune) {
   // Positions are 32 bits: far more than any table of communes needs.
   if (octets_.Taille() > IndexCodes::kAbsent) throw ErreurFichier("Le fichier « dico_communes.csv » est trop grand");
   ++nombre_;
-  index_.Ajoute(commune.code, static_cast<std::uint32_t>(position), true,
-                [this](std::uint32_t p) { return CommuneEn(p).code; });
+  return static_cast<std::uint32_t>(position);
 }
 
 std::optional<Commune> TableCommunes::Cherche(std::string_view code) const {
@@ -203,7 +230,8 @@ TablesLieux ChargeTables(const std::string& dossier) {
   if (!erreur) tables.communes.Prevoit(static_cast<std::size_t>(octets));
   TamponOctets tampon;  // one for the four files
   ChargeFichier(dossier, kFichiersTables[0], tampon,
-                [&](std::string_view ligne) { tables.communes.Ajoute(DecoupeCommune(ligne)); });
+                [&](std::string_view ligne) { tables.communes.AjouteDiffere(DecoupeCommune(ligne)); });
+  tables.communes.IndexeDifferes();
   tables.corse = ChargeCorrespondances(dossier, kFichiersTables[1], tampon);
   tables.seine = ChargeCorrespondances(dossier, kFichiersTables[2], tampon);
   tables.yvelines = ChargeCorrespondances(dossier, kFichiersTables[3], tampon);

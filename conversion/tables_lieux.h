@@ -42,7 +42,13 @@ class TableCommunes {
   // Room for the communes of a file of `octets` bytes, so that loading it
   // seldom moves what is already loaded.
   void Prevoit(std::size_t octets);
+  // A commune, found by the lookups at once.
   void Ajoute(const Commune& commune);
+  // A commune of a whole file: kept as it comes, its code indexed some
+  // communes later, its index slot fetched meanwhile. The lookups miss it
+  // until IndexeDifferes.
+  void AjouteDiffere(const Commune& commune);
+  void IndexeDifferes();
   std::optional<Commune> Cherche(std::string_view code) const;
   std::size_t Taille() const { return nombre_; }
 
@@ -58,12 +64,18 @@ class TableCommunes {
 
  private:
   Commune CommuneEn(std::uint32_t position) const;
+  std::uint32_t Range(const Commune& commune);
+  void Indexe(std::uint32_t position);
 
   // Each commune: four lengths (code, nom, dept, libelle) and whether it is
   // abroad, then the two texts of Lieu, the birth text first.
   TamponOctets octets_;
   std::size_t nombre_ = 0;
   IndexCodes index_;
+  // The positions of the last communes not indexed yet, commune k at k % kDistance.
+  static constexpr std::size_t kDistance = 16;
+  std::array<std::uint32_t, kDistance> differes_{};
+  std::size_t nbDifferes_ = 0;
 };
 
 // Every line of a legacy table; when several carry one code, the first wins.

@@ -2,6 +2,7 @@
 // beyond the old fixed capacities, and missing files.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -73,6 +74,30 @@ TEST(TablesLieux, DuplicatesLastWinsForCommunesFirstForLegacyCodes) {
   EXPECT_EQ(CodeCorse(tables, "20004"), "2A004");
   EXPECT_EQ(CodeSeine(tables, "75101"), "75056");
   EXPECT_EQ(CodeYvelines(tables, "78001"), "78646");
+}
+
+TEST(TablesLieux, ACommuneCodeRepeatedAtAnyDistanceGivesItsLastLine) {
+  // The codes of a file are indexed some lines behind its reading: a code
+  // seen again 1 to 40 lines later, in the last lines of the file or not.
+  DossierTemporaire dossier;
+  std::string communes;
+  std::map<std::string, std::string> derniers;
+  int ligne = 0;
+  for (const int distance : {40, 17, 16, 15, 1, 5}) {
+    for (int k = 0; k < 3 * distance; ++k, ++ligne) {
+      const std::string code = "D" + std::to_string(distance) + "-" + std::to_string(k % distance);
+      communes += code + ";N" + std::to_string(ligne) + ";01;L\n";
+      derniers[code] = "N" + std::to_string(ligne);
+    }
+  }
+  EcritTables(dossier, communes, "", "", "");
+  const TablesLieux tables = ChargeTables(dossier.DossierUtf8());
+  EXPECT_EQ(tables.communes.Taille(), static_cast<std::size_t>(ligne));
+  for (const auto& [code, nom] : derniers) {
+    const std::optional<Commune> commune = tables.communes.Cherche(code);
+    ASSERT_TRUE(commune) << code;
+    EXPECT_EQ(commune->nom, nom) << code;
+  }
 }
 
 TEST(TablesLieux, EveryLineIsAnEntryIncludingEmptyOnes) {
