@@ -262,8 +262,9 @@ std::size_t DecoupeAvec(const char* ligne, char* converti, ChampsActe& champs) {
   return m.taille;
 }
 
-// The whole scan compiled for each width, its masks read in line, so that
-// they stay in registers rather than go through memory at each call.
+// The whole scan compiled once for each width, its reads of 64 bytes
+// inlined, so that the masks stay in registers rather than go through
+// memory at each call.
 [[gnu::flatten]] std::size_t DecoupeOctets(const char* ligne, char* converti, ChampsActe& champs) {
   return DecoupeAvec<MotOctets>(ligne, converti, champs);
 }
