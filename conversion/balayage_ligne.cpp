@@ -13,34 +13,50 @@ namespace obitrans {
 
 namespace {
 
-// Words of 64 bits for a line of kLongueurCourante bytes, one more for its
-// LF, and one more still, empty, so that 64 bits from any place of the line
-// can be read.
-constexpr std::size_t kMots = kLongueurCourante / 64 + 2;
-
-// One bit a byte of 64 bytes of the line: its quotes, its ";", its bytes
-// from 0x80 up, and its CR and NUL.
+// One bit a byte of 64 bytes of a line: its quotes, its ";", its bytes
+// from 0x80 up, its CR and NUL, and its LFs.
 struct Mot {
-  std::uint64_t guillemets, pointsVirgules, hauts, interdits;
+  std::uint64_t guillemets, pointsVirgules, hauts, interdits, lfs;
 };
 
-// The bits of a line up to `fin` (its LF, or the CR before it, excluded);
-// past the LF's word only the next one is set, empty.
+// The bits of a line whose LF is within its first 64·N bytes, up to `fin`
+// (its LF, or the CR before it, excluded): the words past it are empty.
+// Lines of up to 127 bytes, nearly all of them, take N = 2, which the
+// compiler keeps in registers; longer ones the words for kLongueurCourante.
+template <std::size_t N>
 struct Masques {
-  std::array<Mot, kMots> mots;
+  using Bits = std::array<std::uint64_t, N>;
+  Bits guillemets{}, pointsVirgules{}, hauts{}, interdits{};
   std::size_t taille = 0;  // up to the LF
   std::size_t fin = 0;
-  std::size_t nombre = 0;  // words in use
-  bool interdits = false, hauts = false;
 };
+constexpr std::size_t kMotsCourts = 2;
+constexpr std::size_t kMotsLongs = kLongueurCourante / 64 + 1;
 
-// The bits of the 64 bytes at `octets` into `mot`; returns those of its LFs.
-// One version for each width of vector, the same bits from each.
-using LitMot = std::uint64_t (*)(const char* octets, Mot& mot);
+// In word `w` of a line, the bits of its places below `p`.
+constexpr std::uint64_t SousPlace(std::size_t w, std::size_t p) {
+  const std::size_t dedans = p - std::min(p, 64 * w);
+  return dedans >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << dedans) - 1;
+}
 
-std::uint64_t MotOctets(const char* octets, Mot& mot) {
-  mot = Mot{0, 0, 0, 0};
-  std::uint64_t lfs = 0;
+// The bits of `bits` below place `p`, and from it on.
+template <std::size_t N>
+std::array<std::uint64_t, N> Avant(std::array<std::uint64_t, N> bits, std::size_t p) {
+  for (std::size_t w = 0; w < N; ++w) bits[w] &= SousPlace(w, p);
+  return bits;
+}
+template <std::size_t N>
+std::array<std::uint64_t, N> Depuis(std::array<std::uint64_t, N> bits, std::size_t p) {
+  for (std::size_t w = 0; w < N; ++w) bits[w] &= ~SousPlace(w, p);
+  return bits;
+}
+
+// The bits of the 64 bytes at `octets`, one version for each width of
+// vector, the same bits from each.
+using LitMot = Mot (*)(const char* octets);
+
+Mot MotOctets(const char* octets) {
+  Mot mot{0, 0, 0, 0, 0};
   for (std::size_t k = 0; k < 64; ++k) {
     const char c = octets[k];
     const std::uint64_t bit = std::uint64_t{1} << k;
@@ -48,9 +64,9 @@ std::uint64_t MotOctets(const char* octets, Mot& mot) {
     if (c == ';') mot.pointsVirgules |= bit;
     if (static_cast<unsigned char>(c) >= 0x80) mot.hauts |= bit;
     if (c == '\r' || c == '\0') mot.interdits |= bit;
-    if (c == '\n') lfs |= bit;
+    if (c == '\n') mot.lfs |= bit;
   }
-  return lfs;
+  return mot;
 }
 
 #ifdef OBITRANS_SSE2
@@ -58,20 +74,19 @@ std::uint64_t Bits16(__m128i egaux, int j) {
   return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (16 * j);
 }
 
-std::uint64_t MotSse2(const char* octets, Mot& mot) {
+Mot MotSse2(const char* octets) {
   const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
                 nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n');
-  mot = Mot{0, 0, 0, 0};
-  std::uint64_t lfs = 0;
+  Mot mot{0, 0, 0, 0, 0};
   for (int j = 0; j < 4; ++j) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets + 16 * j));
     mot.guillemets |= Bits16(_mm_cmpeq_epi8(v, guillemet), j);
     mot.pointsVirgules |= Bits16(_mm_cmpeq_epi8(v, pointVirgule), j);
     mot.hauts |= Bits16(v, j);
     mot.interdits |= Bits16(_mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)), j);
-    lfs |= Bits16(_mm_cmpeq_epi8(v, lf), j);
+    mot.lfs |= Bits16(_mm_cmpeq_epi8(v, lf), j);
   }
-  return lfs;
+  return mot;
 }
 #endif
 
@@ -81,119 +96,125 @@ std::uint64_t MotSse2(const char* octets, Mot& mot) {
          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(haut))} << 32;
 }
 
-[[gnu::target("avx2")]] std::uint64_t MotAvx2(const char* octets, Mot& mot) {
+[[gnu::target("avx2")]] Mot MotAvx2(const char* octets) {
   const __m256i bas = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(octets));
   const __m256i haut = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(octets + 32));
   const __m256i guillemet = _mm256_set1_epi8('"'), pointVirgule = _mm256_set1_epi8(';'),
                 retour = _mm256_set1_epi8('\r'), nul = _mm256_setzero_si256(), lf = _mm256_set1_epi8('\n');
-  mot.guillemets = Bits32(_mm256_cmpeq_epi8(bas, guillemet), _mm256_cmpeq_epi8(haut, guillemet));
-  mot.pointsVirgules = Bits32(_mm256_cmpeq_epi8(bas, pointVirgule), _mm256_cmpeq_epi8(haut, pointVirgule));
-  mot.hauts = Bits32(bas, haut);
-  mot.interdits = Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bas, retour), _mm256_cmpeq_epi8(bas, nul)),
-                         _mm256_or_si256(_mm256_cmpeq_epi8(haut, retour), _mm256_cmpeq_epi8(haut, nul)));
-  return Bits32(_mm256_cmpeq_epi8(bas, lf), _mm256_cmpeq_epi8(haut, lf));
+  return Mot{Bits32(_mm256_cmpeq_epi8(bas, guillemet), _mm256_cmpeq_epi8(haut, guillemet)),
+             Bits32(_mm256_cmpeq_epi8(bas, pointVirgule), _mm256_cmpeq_epi8(haut, pointVirgule)),
+             Bits32(bas, haut),
+             Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bas, retour), _mm256_cmpeq_epi8(bas, nul)),
+                    _mm256_or_si256(_mm256_cmpeq_epi8(haut, retour), _mm256_cmpeq_epi8(haut, nul))),
+             Bits32(_mm256_cmpeq_epi8(bas, lf), _mm256_cmpeq_epi8(haut, lf))};
 }
 
-[[gnu::target("avx512bw")]] std::uint64_t MotAvx512(const char* octets, Mot& mot) {
+[[gnu::target("avx512bw")]] Mot MotAvx512(const char* octets) {
   const __m512i v = _mm512_loadu_si512(octets);
-  mot.guillemets = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"'));
-  mot.pointsVirgules = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(';'));
-  mot.hauts = _mm512_movepi8_mask(v);
-  mot.interdits = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) | _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512());
-  return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'));
+  return Mot{_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"')), _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(';')),
+             _mm512_movepi8_mask(v),
+             _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) | _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512()),
+             _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n'))};
 }
 #endif
 
 // The bits of the line at `ligne`, read 64 bytes at a time up to the 64 that
-// hold its LF, never further; false for a line longer than kLongueurCourante.
-template <LitMot lit>
-bool MasqueLigne(const char* ligne, Masques& m) {
-  std::size_t taille = 0;
-  for (std::size_t w = 0;; ++w) {
-    if (64 * w > kLongueurCourante) return false;
-    const std::uint64_t lfs = lit(ligne + 64 * w, m.mots[w]);
-    if (lfs != 0) {
-      taille = 64 * w + static_cast<std::size_t>(std::countr_zero(lfs));
-      break;
+// hold its LF, never further; false when its LF is not within N words.
+template <LitMot lit, std::size_t N>
+bool MasqueLigne(const char* ligne, Masques<N>& m) {
+  for (std::size_t w = 0; w < N; ++w) {
+    const Mot mot = lit(ligne + 64 * w);
+    m.guillemets[w] = mot.guillemets;
+    m.pointsVirgules[w] = mot.pointsVirgules;
+    m.hauts[w] = mot.hauts;
+    m.interdits[w] = mot.interdits;
+    if (mot.lfs != 0) {
+      m.taille = 64 * w + static_cast<std::size_t>(std::countr_zero(mot.lfs));
+      m.fin = m.taille > 0 && ligne[m.taille - 1] == '\r' ? m.taille - 1 : m.taille;
+      // Bits from `fin` on are not the line's.
+      m.guillemets = Avant(m.guillemets, m.fin);
+      m.pointsVirgules = Avant(m.pointsVirgules, m.fin);
+      m.hauts = Avant(m.hauts, m.fin);
+      m.interdits = Avant(m.interdits, m.fin);
+      return true;
     }
   }
-  if (taille > kLongueurCourante) return false;
-  m.taille = taille;
-  m.fin = taille > 0 && ligne[taille - 1] == '\r' ? taille - 1 : taille;
-  m.nombre = (m.fin + 63) / 64;
-  // Bits from `fin` on are not the line's: they are in its last word or the
-  // LF's, which may be the next.
-  const std::size_t dernier = taille / 64;
-  m.mots[dernier + 1] = Mot{0, 0, 0, 0};
-  for (std::size_t w = m.fin / 64; w <= dernier; ++w) {
-    const std::size_t dedans = m.fin - std::min(m.fin, 64 * w);
-    const std::uint64_t garde = (std::uint64_t{1} << dedans) - 1;  // dedans < 64
-    Mot& mot = m.mots[w];
-    mot.guillemets &= garde;
-    mot.pointsVirgules &= garde;
-    mot.hauts &= garde;
-    mot.interdits &= garde;
-  }
-  std::uint64_t hauts = 0, interdits = 0;
-  for (std::size_t w = 0; w <= dernier; ++w) {
-    hauts |= m.mots[w].hauts;
-    interdits |= m.mots[w].interdits;
-  }
-  m.hauts = hauts != 0;
-  m.interdits = interdits != 0;
-  return true;
+  return false;
+}
+
+template <std::size_t N>
+bool Aucun(const std::array<std::uint64_t, N>& bits) {
+  std::uint64_t tous = 0;
+  for (std::uint64_t b : bits) tous |= b;
+  return tous == 0;
 }
 
 // The quotes of the common shape in bits: at the first and last bytes and on
 // each side of every ";", eighteen distinct places, so that no field lacks
 // its quotes or holds one. The count of ";" is the caller's.
-bool FormeCourante(const Masques& m, std::size_t fin) {
-  for (std::size_t w = 0; w < m.nombre; ++w) {
-    const Mot& mot = m.mots[w];
-    const std::uint64_t avant = (mot.pointsVirgules >> 1) | (w + 1 < m.nombre ? m.mots[w + 1].pointsVirgules << 63 : 0);
-    const std::uint64_t apres = (mot.pointsVirgules << 1) | (w > 0 ? m.mots[w - 1].pointsVirgules >> 63 : 0);
+template <std::size_t N>
+bool FormeCourante(const Masques<N>& m) {
+  const auto& pv = m.pointsVirgules;
+  std::uint64_t ecarts = 0;
+  for (std::size_t w = 0; w < N; ++w) {
+    const std::uint64_t avant = (pv[w] >> 1) | (w + 1 < N ? pv[w + 1] << 63 : 0);
+    const std::uint64_t apres = (pv[w] << 1) | (w > 0 ? pv[w - 1] >> 63 : 0);
     std::uint64_t bords = w == 0 ? 1 : 0;
-    if (w == (fin - 1) / 64) bords |= std::uint64_t{1} << ((fin - 1) % 64);
-    if (((avant & apres) | (avant & bords) | (apres & bords)) != 0) return false;
-    if (mot.guillemets != (avant | apres | bords)) return false;
+    if (w == (m.fin - 1) / 64) bords |= std::uint64_t{1} << ((m.fin - 1) % 64);
+    ecarts |= (avant & apres) | (avant & bords) | (apres & bords) | (m.guillemets[w] ^ (avant | apres | bords));
   }
-  return true;
+  return ecarts == 0;
+}
+
+// The lowest bit of `bits`, which has one, taken out: its place. Two words,
+// the line of nearly every record, are read without a branch.
+template <std::size_t N>
+std::size_t RetireBas(std::array<std::uint64_t, N>& bits) {
+  if constexpr (N == 2) {
+    const bool bas = bits[0] != 0;
+    const std::uint64_t mot = bas ? bits[0] : bits[1];
+    const std::size_t place = (bas ? 0 : 64) + static_cast<std::size_t>(std::countr_zero(mot));
+    bits[0] = bas ? bits[0] & (bits[0] - 1) : 0;
+    bits[1] = bas ? bits[1] : bits[1] & (bits[1] - 1);
+    return place;
+  } else {
+    std::size_t w = 0;
+    while (bits[w] == 0) ++w;
+    const std::size_t place = 64 * w + static_cast<std::size_t>(std::countr_zero(bits[w]));
+    bits[w] &= bits[w] - 1;
+    return place;
+  }
+}
+
+template <std::size_t N>
+std::size_t Compte(const std::array<std::uint64_t, N>& bits) {
+  std::size_t n = 0;
+  for (std::uint64_t b : bits) n += static_cast<std::size_t>(std::popcount(b));
+  return n;
 }
 
 // The nine fields between the quotes; false unless there are eight ";".
-bool Decoupe(const Masques& m, const char* ligne, std::size_t fin, ChampsActe& champs) {
-  std::size_t debut = 1, k = 0;
-  for (std::size_t w = 0; w < m.nombre; ++w) {
-    for (std::uint64_t s = m.mots[w].pointsVirgules; s != 0; s &= s - 1) {
-      if (k == 8) return false;
-      const std::size_t separateur = 64 * w + static_cast<std::size_t>(std::countr_zero(s));
-      champs.champ[k++] = std::string_view(ligne + debut, separateur - 1 - debut);
-      debut = separateur + 2;
-    }
+template <std::size_t N>
+bool Decoupe(const Masques<N>& m, const char* ligne, ChampsActe& champs) {
+  if (Compte(m.pointsVirgules) != 8) return false;
+  auto separateurs = m.pointsVirgules;
+  std::size_t debut = 1;
+  for (std::size_t k = 0; k < 8; ++k) {
+    const std::size_t separateur = RetireBas(separateurs);
+    champs.champ[k] = std::string_view(ligne + debut, separateur - 1 - debut);
+    debut = separateur + 2;
   }
-  champs.champ[8] = std::string_view(ligne + debut, fin - 1 - debut);
-  return k == 8;
+  champs.champ[8] = std::string_view(ligne + debut, m.fin - 1 - debut);
+  return true;
 }
 
 // The high bytes of the `taille` bytes (at most 64) at `debut`, one bit each.
-std::uint64_t HautsEntre(const Masques& m, std::size_t debut, std::size_t taille) {
+template <std::size_t N>
+std::uint64_t HautsEntre(const Masques<N>& m, std::size_t debut, std::size_t taille) {
   const std::size_t w = debut / 64, decalage = debut % 64;
-  std::uint64_t bits = m.mots[w].hauts >> decalage;
-  if (decalage != 0) bits |= m.mots[w + 1].hauts << (64 - decalage);
+  std::uint64_t bits = m.hauts[w] >> decalage;
+  if (decalage != 0 && w + 1 < N) bits |= m.hauts[w + 1] << (64 - decalage);
   return taille < 64 ? bits & ((std::uint64_t{1} << taille) - 1) : bits;
-}
-
-// Where the first high byte from `debut` on is; past the line when there is
-// none.
-std::size_t PremierHaut(const Masques& m, std::size_t debut) {
-  std::size_t w = debut / 64;
-  if (w >= m.nombre) return m.fin;
-  std::uint64_t bits = m.mots[w].hauts & (~std::uint64_t{0} << (debut % 64));
-  while (bits == 0) {
-    if (++w == m.nombre) return m.fin;
-    bits = m.mots[w].hauts;
-  }
-  return 64 * w + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 // Moves `n` bytes 16 at a time: both sides have room for 15 more.
@@ -232,34 +253,41 @@ bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, s
   return true;
 }
 
-template <LitMot lit>
-std::size_t DecoupeAvec(const char* ligne, char* converti, ChampsActe& champs) {
-  Masques m;
-  if (!MasqueLigne<lit>(ligne, m)) return kPasCourante;
-  const std::size_t fin = m.fin;
-  if (fin < 2 || m.interdits || !FormeCourante(m, fin) || !Decoupe(m, ligne, fin, champs)) return kPasCourante;
-  if (!m.hauts) return m.taille;
+template <std::size_t N>
+std::size_t DecoupeMasques(const Masques<N>& m, const char* ligne, char* converti, ChampsActe& champs) {
+  if (m.fin < 2 || !Aucun(m.interdits) || !FormeCourante(m) || !Decoupe(m, ligne, champs)) return kPasCourante;
+  if (Aucun(m.hauts)) return m.taille;
 
   // A line that is valid UTF-8 is so field by field: the quotes and ";"
-  // between them are ASCII. Each field with a high byte is converted at its
-  // own place in `converti`; one invalid sequence keeps every byte as read.
-  // Fields without one, most of them, cost one comparison.
-  std::size_t prochain = PremierHaut(m, 0);
-  for (std::string_view& champ : champs.champ) {
+  // between them are ASCII. Each field with a high byte, found from the
+  // count of ";" before that byte, is converted at its own place in
+  // `converti`; one invalid sequence keeps every byte as read.
+  auto hauts = m.hauts;
+  while (!Aucun(hauts)) {
+    const std::size_t h = RetireBas(hauts);
+    std::string_view& champ = champs.champ[Compte(Avant(m.pointsVirgules, h))];
     const auto position = static_cast<std::size_t>(champ.data() - ligne);
-    if (prochain >= position + champ.size()) continue;
     std::size_t longueur = 0;
     const bool valide = champ.size() <= 64
                             ? ConvertitChamp(champ, HautsEntre(m, position, champ.size()), converti + position, longueur)
                             : Utf8EnWindows1252(champ, converti + position, longueur);
     if (!valide) {
-      Decoupe(m, ligne, fin, champs);
+      Decoupe(m, ligne, champs);
       return m.taille;
     }
-    prochain = PremierHaut(m, position + champ.size());
+    hauts = Depuis(hauts, position + champ.size());
     champ = std::string_view(converti + position, longueur);
   }
   return m.taille;
+}
+
+template <LitMot lit>
+std::size_t DecoupeAvec(const char* ligne, char* converti, ChampsActe& champs) {
+  Masques<kMotsCourts> courte;
+  if (MasqueLigne<lit>(ligne, courte)) return DecoupeMasques(courte, ligne, converti, champs);
+  Masques<kMotsLongs> longue;
+  if (!MasqueLigne<lit>(ligne, longue) || longue.taille > kLongueurCourante) return kPasCourante;
+  return DecoupeMasques(longue, ligne, converti, champs);
 }
 
 // The whole scan compiled once for each width, its reads of 64 bytes
