@@ -145,6 +145,31 @@ __m128i BitsCasse(__m128i v) {
 }
 #endif
 
+#ifdef OBITRANS_SSE2
+// The separators of the word scan among sixteen bytes: space, CR, LF, and
+// the hyphen for given names.
+__m128i Separateurs(__m128i v, bool tiretEspace) {
+  const __m128i tirets = tiretEspace ? Egaux(v, '-') : _mm_setzero_si128();
+  return _mm_or_si128(_mm_or_si128(Egaux(v, ' '), tirets), _mm_or_si128(Egaux(v, '\r'), Egaux(v, '\n')));
+}
+
+// Sixteen bytes capitalised with the lower-casing reading: a word's first
+// letter a capital, the others small, a separator a space.
+__m128i Capitalise16(__m128i v, __m128i separateurs, __m128i debutsMots) {
+  const __m128i casse = BitsCasse(v);
+  const __m128i lettres = _mm_or_si128(_mm_and_si128(debutsMots, _mm_andnot_si128(casse, v)),
+                                       _mm_andnot_si128(debutsMots, _mm_or_si128(v, casse)));
+  return _mm_or_si128(_mm_and_si128(separateurs, Octets(' ')), _mm_andnot_si128(separateurs, lettres));
+}
+
+// The `n` bytes (at most 16) at `s` in a vector, and their bits.
+__m128i Seize(const char* s, std::size_t n) {
+  return n == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)) : Derniers(s, n);
+}
+unsigned Valides(std::size_t n) { return n == 16 ? 0xFFFF : (1u << n) - 1; }
+unsigned Bits(__m128i egaux) { return static_cast<unsigned>(_mm_movemask_epi8(egaux)); }
+#endif
+
 // Capitalise with the lower-casing readings, sixteen bytes at a time, for
 // the texts of the common shape: no quote, no separator first or next to
 // another. Null for any other text, before or after writing: the exact scan
@@ -156,29 +181,72 @@ char* CapitaliseParSeize([[maybe_unused]] std::string_view texte, [[maybe_unused
   unsigned separateurAvant = 1;  // the text starts a word
   for (std::size_t k = 0; k < texte.size(); k += 16) {
     const std::size_t n = std::min<std::size_t>(16, texte.size() - k);
-    const __m128i v = n == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte.data() + k))
-                              : Derniers(texte.data() + k, n);
-    const unsigned valides = n == 16 ? 0xFFFF : (1u << n) - 1;
-    const __m128i tirets = tiretEspace ? Egaux(v, '-') : _mm_setzero_si128();
-    const __m128i separateurs =
-        _mm_or_si128(_mm_or_si128(Egaux(v, ' '), tirets), _mm_or_si128(Egaux(v, '\r'), Egaux(v, '\n')));
-    const auto bitsSeparateurs = static_cast<unsigned>(_mm_movemask_epi8(separateurs)) & valides;
-    const auto guillemets = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(Egaux(v, '\''), Egaux(v, '"'))));
+    const __m128i v = Seize(texte.data() + k, n);
+    const __m128i separateurs = Separateurs(v, tiretEspace);
+    const unsigned bitsSeparateurs = Bits(separateurs) & Valides(n);
+    const unsigned guillemets = Bits(_mm_or_si128(Egaux(v, '\''), Egaux(v, '"'))) & Valides(n);
     const unsigned debuts = (bitsSeparateurs << 1) | separateurAvant;
-    if (((guillemets & valides) | (bitsSeparateurs & debuts)) != 0) return nullptr;
-    // A word's first letter a capital, the others small, a separator a space.
+    if ((guillemets | (bitsSeparateurs & debuts)) != 0) return nullptr;
     const __m128i debutsMots = _mm_or_si128(_mm_slli_si128(separateurs, 1),
                                             _mm_cvtsi32_si128(static_cast<int>(0xFF * separateurAvant)));
-    const __m128i casse = BitsCasse(v);
-    const __m128i lettres = _mm_or_si128(_mm_and_si128(debutsMots, _mm_andnot_si128(casse, v)),
-                                         _mm_andnot_si128(debutsMots, _mm_or_si128(v, casse)));
-    const __m128i ecrit = _mm_or_si128(_mm_and_si128(separateurs, Octets(' ')), _mm_andnot_si128(separateurs, lettres));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), ecrit);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), Capitalise16(v, separateurs, debutsMots));
     o += n;
     separateurAvant = (bitsSeparateurs >> (n - 1)) & 1;
   }
   // A last separator written is taken back.
   return o - separateurAvant * (o != debutSortie);
+#else
+  return nullptr;
+#endif
+}
+
+// EcritNomPrenoms in one pass, sixteen bytes at a time, for a field of the
+// common shape: a "*" before its last byte, no NUL before that byte, given
+// names that CapitaliseParSeize takes. The surname, the ";" in place of the
+// "*" and the given names then keep their places in the field. Null for any
+// other field, before or after writing. Writes up to 15 bytes past what it
+// returns.
+char* NomPrenomsParSeize([[maybe_unused]] std::string_view champ, [[maybe_unused]] char* const sortie) {
+#ifdef OBITRANS_SSE2
+  if (champ.empty()) return nullptr;
+  const std::size_t fin = champ.size() - 1;  // the field's last byte is never written
+  const __m128i rang = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  std::size_t etoile = std::string_view::npos;
+  unsigned debutAvant = 0, separateurFinal = 0;
+  for (std::size_t k = 0; k < fin; k += 16) {
+    const std::size_t n = std::min<std::size_t>(16, fin - k);
+    const __m128i v = Seize(champ.data() + k, n);
+    const unsigned valides = Valides(n);
+    if ((Bits(_mm_cmpeq_epi8(v, _mm_setzero_si128())) & valides) != 0) return nullptr;
+    // Where the "*" stands in these sixteen bytes: -1 when before them, 16
+    // when after; the given names are the bytes past it.
+    int place = etoile == std::string_view::npos ? 16 : -1;
+    if (const unsigned etoiles = Bits(Egaux(v, '*')) & valides; place == 16 && etoiles != 0) {
+      place = std::countr_zero(etoiles);
+      etoile = k + static_cast<std::size_t>(place);
+    }
+    const __m128i prenoms = _mm_cmpgt_epi8(rang, _mm_set1_epi8(static_cast<char>(place)));
+    const __m128i marqueEtoile = _mm_cmpeq_epi8(rang, _mm_set1_epi8(static_cast<char>(place)));
+    const __m128i separateurs = _mm_and_si128(prenoms, Separateurs(v, true));
+    const unsigned bitsSeparateurs = Bits(separateurs) & valides;
+    const unsigned guillemets = Bits(_mm_and_si128(prenoms, _mm_or_si128(Egaux(v, '\''), Egaux(v, '"')))) & valides;
+    // A word starts after the "*" and after each separator.
+    const __m128i debutsSuivants = _mm_or_si128(separateurs, marqueEtoile);
+    const unsigned debuts = (Bits(debutsSuivants) << 1) | debutAvant;
+    if ((guillemets | (bitsSeparateurs & debuts)) != 0) return nullptr;
+    const __m128i debutsMots = _mm_or_si128(_mm_slli_si128(debutsSuivants, 1),
+                                            _mm_cvtsi32_si128(static_cast<int>(0xFF * debutAvant)));
+    const __m128i ecrit =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(prenoms, Capitalise16(v, separateurs, debutsMots)),
+                                  _mm_and_si128(marqueEtoile, Octets(';'))),
+                     _mm_andnot_si128(_mm_or_si128(prenoms, marqueEtoile), v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + k), ecrit);
+    debutAvant = (Bits(debutsSuivants) >> 15) & 1;
+    separateurFinal = (bitsSeparateurs >> (n - 1)) & 1;
+  }
+  if (etoile == std::string_view::npos) return nullptr;
+  // A last separator written is taken back.
+  return sortie + fin - separateurFinal;
 #else
   return nullptr;
 #endif
@@ -251,6 +319,7 @@ void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& 
 }
 
 char* EcritNomPrenoms(std::string_view champ, char* sortie) {
+  if (char* fin = NomPrenomsParSeize(champ, sortie)) return fin;
   // As ConvertitNomPrenoms: searches stop at the first NUL, which a field of
   // the fixed-width form may hold; one pass finds it and the "*".
   const EtoileNul trouves = TrouveEtoileNul(champ);

@@ -100,6 +100,30 @@ TEST(Personne, WritersGiveTheWordScanBytesForEveryByteAnywhere) {
   }
 }
 
+// The same with the "*" at every place of the blocks of sixteen: the
+// surname grows a byte at a time before given names of every awkward shape.
+TEST(Personne, NameWriterGivesTheWordScanBytesWhereverTheStarFalls) {
+  const std::string_view prenoms[] = {
+      "JEAN-PIERRE MARIE/", "JEAN/", "/", "", " JEAN/", "-JEAN/", "JEAN  MARIE/", "JEAN-/", "JEAN /",
+      "D'ARC/", "JE\"AN/", "A*B/", "J\0EAN/"sv, "JEAN\0"sv, "*", "\xC9LODIE-\xC8VE \x8A\xDEO ANNE-\xC7" "A L\xC9ON/",
+      "JEANNE MARIE-TH\xC9R\xC8" "SE/",
+  };
+  std::string nom, prenomsExacts;
+  for (std::size_t longueur = 0; longueur <= 33; ++longueur) {
+    std::string surnom(longueur, 'D');
+    if (longueur > 2) surnom[longueur / 2] = '\xC9';
+    for (const std::string_view p : prenoms) {
+      for (const bool etoile : {true, false}) {
+        const std::string champ = surnom + (etoile ? "*" : "") + std::string(p);
+        ConvertitNomPrenoms(champ, nom, prenomsExacts);
+        std::vector<char> ecrit(champ.size() + 1 + kMargeNoms);
+        char* fin = EcritNomPrenoms(champ, ecrit.data());
+        ASSERT_EQ(std::string(ecrit.data(), fin), nom + ";" + prenomsExacts) << champ;
+      }
+    }
+  }
+}
+
 TEST(Personne, SexIsMOnlyForExactly1) {
   EXPECT_EQ(LettreSexe("1"), "M");
   for (std::string_view champ : {"2", "", "M", "11", " 1"}) EXPECT_EQ(LettreSexe(champ), "F") << champ;
