@@ -217,10 +217,10 @@ std::uint64_t HautsEntre(const Masques<N>& m, std::size_t debut, std::size_t tai
   return taille < 64 ? bits & ((std::uint64_t{1} << taille) - 1) : bits;
 }
 
-// Moves `n` bytes 16 at a time: both sides have room for 15 more.
-void CopieParSeize(char* o, const char* s, std::size_t n) {
-  for (std::size_t k = 0; k < n; k += 16) std::memcpy(o + k, s + k, 16);
-}
+// Moves the at most 64 bytes from `s` up to a field's end, and more: 64
+// bytes in one piece, with no loop to guess the end of. Both sides have the
+// room, the line its margin past the LF and `converti` its own.
+void Copie64(char* o, const char* s) { std::memcpy(o, s, 64); }
 
 // A field of at most 64 bytes out of UTF-8 into `sortie`, `hauts` giving
 // where its high bytes are: the ASCII runs between them are moved whole and
@@ -233,7 +233,7 @@ bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, s
   std::size_t p = 0;
   while (hauts != 0) {
     const auto h = static_cast<std::size_t>(std::countr_zero(hauts));
-    CopieParSeize(o, s + p, h - p);
+    Copie64(o, s + p);
     o += h - p;
     const auto premier = static_cast<unsigned char>(s[h]), second = static_cast<unsigned char>(s[h + 1]);
     std::size_t n = 2;
@@ -248,7 +248,7 @@ bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, s
     p = h + n;
     hauts = p < 64 ? hauts & (~std::uint64_t{0} << p) : 0;
   }
-  CopieParSeize(o, s + p, champ.size() - p);
+  Copie64(o, s + p);
   longueur = static_cast<std::size_t>(o - sortie) + champ.size() - p;
   return true;
 }
