@@ -25,7 +25,18 @@ void CopieDate(char*& o, std::string_view date) {
   o += sizeof jjmmaaaa;
 }
 
-constexpr std::string_view kInconnue = "Inconnue (00)";
+// A text of the communes table, or kInconnue, which has the same room
+// after it: the most of it in one copy of fixed size.
+void CopieLieu(char*& o, std::string_view texte) {
+  std::memcpy(o, texte.data(), TableCommunes::kMargeTextes);
+  if (texte.size() > TableCommunes::kMargeTextes)
+    std::memcpy(o + TableCommunes::kMargeTextes, texte.data() + TableCommunes::kMargeTextes,
+                texte.size() - TableCommunes::kMargeTextes);
+  o += texte.size();
+}
+
+constexpr char kTexteInconnue[TableCommunes::kMargeTextes + 16] = "Inconnue (00)";
+constexpr std::string_view kInconnue(kTexteInconnue, 13);
 constexpr std::string_view kDebut = "NIMEGUEV3_BASE;\xA7";
 constexpr std::string_view kActe = ";;";
 constexpr std::string_view kNumeroActe = ";Acte n\xB0 ";
@@ -73,10 +84,11 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::s
                                kNumeroActe.size() + champs[9].size() + 1 + champs[1].size() + 2 +
                                (etranger ? champs[5].size() + champs[6].size() + 3 : lieuNaissance.size()) + 1 +
                                10 + 2 + kVides.size() + numero.size() + 3;
-  char* o = sortie.Place(longueur + kMargeNoms);
+  // The copies of fixed size may write that far past the line's end.
+  char* o = sortie.Place(longueur + std::max(kMargeNoms, TableCommunes::kMargeTextes));
   for (std::size_t ligne = 8; ligne < 11; ++ligne) AnticipeEcriture(o, 64 * ligne);
   Copie(o, kDebut);
-  Copie(o, texteDeces);
+  CopieLieu(o, texteDeces);
   CopieDate(o, dateDeces);
   Copie(o, kActe);
   Copie(o, regles.nomOrigine);
@@ -92,7 +104,7 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::s
     o = EcritNomLieu(champs[6], o);
     *o++ = ')';
   } else {
-    Copie(o, lieuNaissance);
+    CopieLieu(o, lieuNaissance);
   }
   *o++ = ';';
   CopieDate(o, dateNaissance);

@@ -31,7 +31,10 @@ struct Correspondance {
 // index and one place in the block.
 class TableCommunes {
  public:
-  // What the import line takes of a commune.
+  // What the import line takes of a commune. Each of its texts is followed
+  // by at least kMargeTextes readable bytes, so that the import line copies
+  // it in one piece of that size.
+  static constexpr std::size_t kMargeTextes = 64;
   struct Lieu {
     std::string_view texteDeces;      // "code;nom;dept;libelle;D;"
     std::string_view texteNaissance;  // "nom (dept)"
