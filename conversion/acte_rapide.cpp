@@ -35,7 +35,7 @@ void CopieLieu(char*& o, std::string_view texte) {
   o += texte.size();
 }
 
-constexpr char kTexteInconnue[TableCommunes::kMargeTextes + 16] = "Inconnue (00)";
+constexpr char kTexteInconnue[13 + TableCommunes::kMargeTextes] = "Inconnue (00)";
 constexpr std::string_view kInconnue(kTexteInconnue, 13);
 constexpr std::string_view kDebut = "NIMEGUEV3_BASE;\xA7";
 constexpr std::string_view kActe = ";;";

@@ -142,6 +142,7 @@ bool MasqueLigne(const char* ligne, Masques<N>& m) {
   return false;
 }
 
+// Whether no bit is set.
 template <std::size_t N>
 bool Aucun(const std::array<std::uint64_t, N>& bits) {
   std::uint64_t tous = 0;
@@ -167,7 +168,7 @@ bool FormeCourante(const Masques<N>& m) {
 }
 
 // The lowest bit of `bits`, which has one, taken out: its place. Two words,
-// the line of nearly every record, are read without a branch.
+// the line of nearly every record, are read without a loop.
 template <std::size_t N>
 std::size_t RetireBas(std::array<std::uint64_t, N>& bits) {
   if constexpr (N == 2) {

@@ -162,7 +162,8 @@ __m128i Capitalise16(__m128i v, __m128i separateurs, __m128i debutsMots) {
   return _mm_or_si128(_mm_and_si128(separateurs, Octets(' ')), _mm_andnot_si128(separateurs, lettres));
 }
 
-// The `n` bytes (at most 16) at `s` in a vector, and their bits.
+// The `n` bytes (at most 16) at `s` in a vector, then zeros; the bits of
+// those n bytes; the bits of a comparison's bytes.
 __m128i Seize(const char* s, std::size_t n) {
   return n == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)) : Derniers(s, n);
 }

@@ -116,7 +116,7 @@ std::uint32_t TableCommunes::Range(const Commune& commune) {
   const std::string_view entete(reinterpret_cast<const char*>(longueurs), sizeof longueurs);
   const std::size_t total = entete.size() + commune.code.size() + 2 * (commune.nom.size() + commune.dept.size()) +
                             commune.libelle.size() + 9;
-  char* o = octets_.Place(total + kMargeTextes);
+  char* o = octets_.Place(total + kMargeTextes);  // the room kept after the texts
   Copie(o, entete);
   // The birth text first, beside the lengths: a birth place, the lookup
   // that the file's order leaves to chance, reads the fewest lines.
