@@ -110,11 +110,11 @@ TEST(Personne, NameWriterGivesTheWordScanBytesWhereverTheStarFalls) {
   };
   std::string nom, prenomsExacts;
   for (std::size_t longueur = 0; longueur <= 33; ++longueur) {
-    std::string surnom(longueur, 'D');
-    if (longueur > 2) surnom[longueur / 2] = '\xC9';
+    std::string nomFamille(longueur, 'D');
+    if (longueur > 2) nomFamille[longueur / 2] = '\xC9';
     for (const std::string_view p : prenoms) {
       for (const bool etoile : {true, false}) {
-        const std::string champ = surnom + (etoile ? "*" : "") + std::string(p);
+        const std::string champ = nomFamille + (etoile ? "*" : "") + std::string(p);
         ConvertitNomPrenoms(champ, nom, prenomsExacts);
         std::vector<char> ecrit(champ.size() + 1 + kMargeNoms);
         char* fin = EcritNomPrenoms(champ, ecrit.data());
