@@ -26,12 +26,12 @@ void CopieDate(char*& o, std::string_view date) {
 }
 
 // A text of the communes table, or kInconnue, which has the same room
-// after it: the most of it in one copy of fixed size.
+// after it: the most of it in one copy of `kFenetre` bytes.
+template <std::size_t kFenetre>
 void CopieLieu(char*& o, std::string_view texte) {
-  std::memcpy(o, texte.data(), TableCommunes::kMargeTextes);
-  if (texte.size() > TableCommunes::kMargeTextes)
-    std::memcpy(o + TableCommunes::kMargeTextes, texte.data() + TableCommunes::kMargeTextes,
-                texte.size() - TableCommunes::kMargeTextes);
+  static_assert(kFenetre <= TableCommunes::kMargeTextes);
+  std::memcpy(o, texte.data(), kFenetre);
+  if (texte.size() > kFenetre) std::memcpy(o + kFenetre, texte.data() + kFenetre, texte.size() - kFenetre);
   o += texte.size();
 }
 
@@ -88,7 +88,7 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::s
   char* o = sortie.Place(longueur + std::max(kMargeNoms, TableCommunes::kMargeTextes));
   for (std::size_t ligne = 8; ligne < 11; ++ligne) AnticipeEcriture(o, 64 * ligne);
   Copie(o, kDebut);
-  CopieLieu(o, texteDeces);
+  CopieLieu<TableCommunes::kFenetreDeces>(o, texteDeces);
   CopieDate(o, dateDeces);
   Copie(o, kActe);
   Copie(o, regles.nomOrigine);
@@ -104,7 +104,7 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::s
     o = EcritNomLieu(champs[6], o);
     *o++ = ')';
   } else {
-    CopieLieu(o, lieuNaissance);
+    CopieLieu<TableCommunes::kFenetreNaissance>(o, lieuNaissance);
   }
   *o++ = ';';
   CopieDate(o, dateNaissance);

@@ -194,10 +194,9 @@ std::size_t Compte(const std::array<std::uint64_t, N>& bits) {
   return n;
 }
 
-// The nine fields between the quotes; false unless there are eight ";".
+// The nine fields between the quotes; the caller has counted eight ";".
 template <std::size_t N>
-bool Decoupe(const Masques<N>& m, const char* ligne, ChampsActe& champs) {
-  if (Compte(m.pointsVirgules) != 8) return false;
+void Decoupe(const Masques<N>& m, const char* ligne, ChampsActe& champs) {
   auto separateurs = m.pointsVirgules;
   std::size_t debut = 1;
   for (std::size_t k = 0; k < 8; ++k) {
@@ -206,7 +205,6 @@ bool Decoupe(const Masques<N>& m, const char* ligne, ChampsActe& champs) {
     debut = separateur + 2;
   }
   champs.champ[8] = std::string_view(ligne + debut, m.fin - 1 - debut);
-  return true;
 }
 
 // The high bytes of the `taille` bytes (at most 64) at `debut`, one bit each.
@@ -254,9 +252,17 @@ bool ConvertitChamp(std::string_view champ, std::uint64_t hauts, char* sortie, s
   return true;
 }
 
-template <std::size_t N>
+// A converter of a whole short line out of UTF-8, for the widths that have
+// one: false, and nothing given, for a line it does not take.
+using ConvertitLigne = bool (*)(const Masques<kMotsCourts>& m, const char* ligne, char* converti, ChampsActe& champs);
+
+template <ConvertitLigne convertit, std::size_t N>
 std::size_t DecoupeMasques(const Masques<N>& m, const char* ligne, char* converti, ChampsActe& champs) {
-  if (m.fin < 2 || !Aucun(m.interdits) || !FormeCourante(m) || !Decoupe(m, ligne, champs)) return kPasCourante;
+  if (m.fin < 2 || !Aucun(m.interdits) || !FormeCourante(m) || Compte(m.pointsVirgules) != 8) return kPasCourante;
+  if constexpr (convertit != nullptr && N == kMotsCourts) {
+    if (!Aucun(m.hauts) && convertit(m, ligne, converti, champs)) return m.taille;
+  }
+  Decoupe(m, ligne, champs);
   if (Aucun(m.hauts)) return m.taille;
 
   // A line that is valid UTF-8 is so field by field: the quotes and ";"
@@ -282,14 +288,62 @@ std::size_t DecoupeMasques(const Masques<N>& m, const char* ligne, char* convert
   return m.taille;
 }
 
-template <LitMot lit>
+template <LitMot lit, ConvertitLigne convertit = nullptr>
 std::size_t DecoupeAvec(const char* ligne, char* converti, ChampsActe& champs) {
   Masques<kMotsCourts> courte;
-  if (MasqueLigne<lit>(ligne, courte)) return DecoupeMasques(courte, ligne, converti, champs);
+  if (MasqueLigne<lit>(ligne, courte)) return DecoupeMasques<convertit>(courte, ligne, converti, champs);
   Masques<kMotsLongs> longue;
   if (!MasqueLigne<lit>(ligne, longue) || longue.taille > kLongueurCourante) return kPasCourante;
-  return DecoupeMasques(longue, ligne, converti, champs);
+  return DecoupeMasques<convertit>(longue, ligne, converti, champs);
 }
+
+#ifdef OBITRANS_AVX
+// The bits of two words moved up one place, the top of the first into the second.
+constexpr std::array<std::uint64_t, 2> Suivants(const std::array<std::uint64_t, 2>& bits) {
+  return {bits[0] << 1, bits[1] << 1 | bits[0] >> 63};
+}
+
+// A short line whose high bytes are all letters of Windows-1252's upper
+// half in two bytes (C2 A0-BF, C3 80-BF), nearly every accented line: the
+// second byte of each letter corrected and the first dropped, the whole
+// line at once into `converti`, and its fields split there. Any other high
+// byte is left to the field by field conversion.
+[[gnu::target("avx512bw,avx512vbmi2,bmi2")]] bool ConvertitAvx512(const Masques<kMotsCourts>& m, const char* ligne,
+                                                                   char* converti, ChampsActe& champs) {
+  __m512i mots[2];
+  std::array<std::uint64_t, 2> c2, c3, suites, suitesA0;
+  for (std::size_t w = 0; w < 2; ++w) {
+    mots[w] = _mm512_loadu_si512(ligne + 64 * w);
+    c2[w] = _mm512_cmpeq_epi8_mask(mots[w], _mm512_set1_epi8(static_cast<char>(0xC2))) & m.hauts[w];
+    c3[w] = _mm512_cmpeq_epi8_mask(mots[w], _mm512_set1_epi8(static_cast<char>(0xC3))) & m.hauts[w];
+    suites[w] = _mm512_cmpeq_epi8_mask(_mm512_and_si512(mots[w], _mm512_set1_epi8(static_cast<char>(0xC0))),
+                                       _mm512_set1_epi8(static_cast<char>(0x80))) & m.hauts[w];
+    suitesA0[w] = _mm512_cmpeq_epi8_mask(_mm512_and_si512(mots[w], _mm512_set1_epi8(static_cast<char>(0xE0))),
+                                         _mm512_set1_epi8(static_cast<char>(0xA0))) & m.hauts[w];
+  }
+  const std::array<std::uint64_t, 2> premiers = {c2[0] | c3[0], c2[1] | c3[1]};
+  const auto apresPremiers = Suivants(premiers), apresC2 = Suivants(c2), apresC3 = Suivants(c3);
+  for (std::size_t w = 0; w < 2; ++w)
+    if ((premiers[w] | suites[w]) != m.hauts[w] || suites[w] != apresPremiers[w] || (apresC2[w] & ~suitesA0[w]) != 0)
+      return false;
+
+  // Each word compressed on its own, the second after what is left of the first.
+  const std::array<std::uint64_t, 2> gardes = {~premiers[0], ~premiers[1]};
+  const auto gardes0 = static_cast<std::size_t>(std::popcount(gardes[0]));
+  for (std::size_t w = 0; w < 2; ++w) {
+    const __m512i corriges = _mm512_mask_add_epi8(mots[w], apresC3[w], mots[w], _mm512_set1_epi8(0x40));
+    _mm512_storeu_si512(converti + gardes0 * w, _mm512_maskz_compress_epi8(gardes[w], corriges));
+  }
+  // The ";" of the converted line: those of each word, without the dropped places.
+  Masques<kMotsCourts> c;
+  const std::uint64_t pv0 = _pext_u64(m.pointsVirgules[0], gardes[0]), pv1 = _pext_u64(m.pointsVirgules[1], gardes[1]);
+  c.pointsVirgules = gardes0 == 64 ? std::array<std::uint64_t, 2>{pv0, pv1}
+                                   : std::array<std::uint64_t, 2>{pv0 | pv1 << gardes0, pv1 >> (64 - gardes0)};
+  c.fin = m.fin - static_cast<std::size_t>(std::popcount(premiers[0]) + std::popcount(premiers[1]));
+  Decoupe(c, converti, champs);
+  return true;
+}
+#endif
 
 // The whole scan compiled once for each width, its reads of 64 bytes
 // inlined, so that the masks stay in registers rather than go through
@@ -307,9 +361,10 @@ std::size_t DecoupeAvec(const char* ligne, char* converti, ChampsActe& champs) {
                                                               ChampsActe& champs) {
   return DecoupeAvec<MotAvx2>(ligne, converti, champs);
 }
-[[gnu::target("avx512bw"), gnu::flatten]] std::size_t DecoupeAvx512(const char* ligne, char* converti,
-                                                                    ChampsActe& champs) {
-  return DecoupeAvec<MotAvx512>(ligne, converti, champs);
+[[gnu::target("avx512bw,avx512vbmi2,bmi2"), gnu::flatten]] std::size_t DecoupeAvx512(const char* ligne,
+                                                                                   char* converti,
+                                                                                   ChampsActe& champs) {
+  return DecoupeAvec<MotAvx512, ConvertitAvx512>(ligne, converti, champs);
 }
 #endif
 

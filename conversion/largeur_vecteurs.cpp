@@ -33,7 +33,10 @@ bool LargeurDisponible(Largeur largeur) {
     case Largeur::Avx512:
 #ifdef OBITRANS_AVX
       __builtin_cpu_init();  // may be asked before the constructors that would call it
-      return largeur == Largeur::Avx2 ? __builtin_cpu_supports("avx2") : __builtin_cpu_supports("avx512bw");
+      // AVX-512 with the byte compress, which turns a line out of UTF-8 in one piece.
+      return largeur == Largeur::Avx2 ? __builtin_cpu_supports("avx2")
+                                      : __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2") &&
+                                            __builtin_cpu_supports("bmi2");
 #else
       return false;
 #endif

@@ -143,11 +143,11 @@ std::uint32_t TableCommunes::Position(std::string_view code, std::uint64_t cle) 
 
 void TableCommunes::AnticipePosition(std::uint32_t position, bool naissance) const {
 #if defined(__GNUC__)
-  // The lengths and the birth text, some forty bytes; the death text after
-  // them runs into the next line.
+  // A birth place reads the lengths and its copy of the birth text, which
+  // end within two lines; the death text runs on into the next line.
   const char* const entree = octets_.Vue().data() + position;
   __builtin_prefetch(entree);
-  __builtin_prefetch(entree + (naissance ? 40 : 64));
+  __builtin_prefetch(entree + (naissance ? kEnTete + kFenetreNaissance - 1 : 64));
 #else
   (void)position;
   (void)naissance;

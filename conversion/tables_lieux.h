@@ -33,8 +33,10 @@ class TableCommunes {
  public:
   // What the import line takes of a commune. Each of its texts is followed
   // by at least kMargeTextes readable bytes, so that the import line copies
-  // it in one piece of that size.
+  // it in one piece: kFenetreDeces bytes of a death text, kFenetreNaissance
+  // of a birth text, which AnticipePosition fetches whole.
   static constexpr std::size_t kMargeTextes = 64;
+  static constexpr std::size_t kFenetreDeces = 64, kFenetreNaissance = 32;
   struct Lieu {
     std::string_view texteDeces;      // "code;nom;dept;libelle;D;"
     std::string_view texteNaissance;  // "nom (dept)"
