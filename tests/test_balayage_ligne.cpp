@@ -60,18 +60,22 @@ INSTANTIATE_TEST_SUITE_P(Largeurs, BalayageLigne,
                          testing::Values(Largeur::Octet, Largeur::Sse2, Largeur::Avx2, Largeur::Avx512), NomLargeur);
 
 TEST_P(BalayageLigne, EveryCommonLineSplitsAsTheExactPathDoes) {
+  // Without the name's É, the É of field 5 passes every place too, with no
+  // accent before it in the line.
   for (std::size_t longueur = 0; longueur <= 200; ++longueur) {
-    std::string nom(longueur, 'A');
-    if (longueur > 3) nom.replace(longueur / 2, 2, "\xC3\x89");  // É, at a new place each time
-    for (std::string_view fin : {"\r"sv, ""sv}) {
-      const std::string ligne = Ligne(nom, fin);
-      const auto rapides = ChampsRapides(ligne);
-      if (ligne.size() > kLongueurCourante) {
-        EXPECT_FALSE(rapides) << ligne.size();
-        continue;
+    for (const bool accent : {true, false}) {
+      std::string nom(longueur, 'A');
+      if (accent && longueur > 3) nom.replace(longueur / 2, 2, "\xC3\x89");  // É, at a new place each time
+      for (std::string_view fin : {"\r"sv, ""sv}) {
+        const std::string ligne = Ligne(nom, fin);
+        const auto rapides = ChampsRapides(ligne);
+        if (ligne.size() > kLongueurCourante) {
+          EXPECT_FALSE(rapides) << ligne.size();
+          continue;
+        }
+        ASSERT_TRUE(rapides) << ligne;
+        EXPECT_EQ(*rapides, ChampsExacts(ligne)) << ligne;
       }
-      ASSERT_TRUE(rapides) << ligne;
-      EXPECT_EQ(*rapides, ChampsExacts(ligne)) << ligne;
     }
   }
 }
