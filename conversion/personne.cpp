@@ -253,6 +253,58 @@ char* NomPrenomsParSeize([[maybe_unused]] std::string_view champ, [[maybe_unused
 #endif
 }
 
+#ifdef OBITRANS_AVX
+[[gnu::target("avx512bw")]] __m512i Octets64(unsigned char c) { return _mm512_set1_epi8(static_cast<char>(c)); }
+[[gnu::target("avx512bw")]] __mmask64 Egaux64(__m512i v, unsigned char c) {
+  return _mm512_cmpeq_epi8_mask(v, Octets64(c));
+}
+[[gnu::target("avx512bw")]] __mmask64 Entre64(__m512i v, unsigned char bas, unsigned char haut) {
+  return _mm512_cmple_epu8_mask(_mm512_sub_epi8(v, Octets64(bas)), Octets64(static_cast<unsigned char>(haut - bas)));
+}
+
+// BitsCasse for 64 bytes.
+[[gnu::target("avx512bw")]] __m512i BitsCasse64(__m512i v) {
+  const __m512i sans20 = _mm512_and_si512(v, Octets64(0xDF));
+  const __mmask64 lettres = Entre64(sans20, 'A', 'Z') | (Entre64(sans20, 0xC0, 0xDE) & ~Egaux64(sans20, 0xD7));
+  const __mmask64 scz = _mm512_testn_epi8_mask(v, Octets64(1)) & Entre64(_mm512_and_si512(v, Octets64(0xEF)), 0x8A, 0x8E);
+  const __mmask64 y = Egaux64(v, 0x9F) | Egaux64(v, 0xFF);
+  return _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(lettres, Octets64(0x20)), scz, Octets64(0x10)),
+                              y, Octets64(0x60));
+}
+
+// NomPrenomsParSeize for a field of at most 65 bytes, all of it in one
+// vector: read and written exactly, nothing past its last byte but one.
+[[gnu::target("avx512bw")]] char* NomPrenoms64(std::string_view champ, char* const sortie) {
+  const std::size_t fin = champ.size() - 1;  // the field's last byte is never written
+  const __mmask64 valides = fin == 64 ? ~__mmask64{0} : (__mmask64{1} << fin) - 1;
+  const __m512i v = _mm512_maskz_loadu_epi8(valides, champ.data());
+  const __mmask64 etoiles = Egaux64(v, '*') & valides;
+  if (etoiles == 0 || (Egaux64(v, 0) & valides) != 0) return nullptr;
+  const __mmask64 etoile = etoiles & (0 - etoiles);
+  const __mmask64 prenoms = valides & ~(etoile | (etoile - 1));  // the bytes past the "*"
+  const __mmask64 separateurs = prenoms & (Egaux64(v, ' ') | Egaux64(v, '-') | Egaux64(v, '\r') | Egaux64(v, '\n'));
+  const __mmask64 guillemets = prenoms & (Egaux64(v, '\'') | Egaux64(v, '"'));
+  // A word starts after the "*" and after each separator.
+  const __mmask64 debutsMots = (separateurs | etoile) << 1;
+  if ((guillemets | (separateurs & debutsMots)) != 0) return nullptr;
+  const __m512i casse = BitsCasse64(v);
+  const __m512i lettres = _mm512_mask_blend_epi8(debutsMots, _mm512_or_si512(v, casse), _mm512_xor_si512(v, _mm512_and_si512(v, casse)));
+  const __m512i ecrit = _mm512_mask_mov_epi8(
+      _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(v, prenoms, lettres), separateurs, Octets64(' ')), etoile, Octets64(';'));
+  _mm512_mask_storeu_epi8(sortie, valides, ecrit);
+  // A last separator written is taken back.
+  return sortie + fin - (fin > 0 ? (separateurs >> (fin - 1)) & 1 : 0);
+}
+#endif
+
+// The one pass of EcritNomPrenoms, in the widest vector there is.
+char* NomPrenomsUnePasse(std::string_view champ, char* sortie) {
+#ifdef OBITRANS_AVX
+  if (LargeurEnCours() == Largeur::Avx512 && !champ.empty() && champ.size() <= 65) return NomPrenoms64(champ, sortie);
+#endif
+  return NomPrenomsParSeize(champ, sortie);
+}
+
 void Capitalise(std::string_view texte, std::string& sortie, const Lecture& lit) {
   texte = AvantNul(texte);
   sortie.resize(texte.size());
@@ -320,7 +372,7 @@ void ConvertitNomPrenoms(std::string_view champ, std::string& nom, std::string& 
 }
 
 char* EcritNomPrenoms(std::string_view champ, char* sortie) {
-  if (char* fin = NomPrenomsParSeize(champ, sortie)) return fin;
+  if (char* fin = NomPrenomsUnePasse(champ, sortie)) return fin;
   // As ConvertitNomPrenoms: searches stop at the first NUL, which a field of
   // the fixed-width form may hold; one pass finds it and the "*".
   const EtoileNul trouves = TrouveEtoileNul(champ);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "largeur_vecteurs.h"
+#include "largeurs.h"
 #include "octets.h"
 #include "windows1252.h"
 
@@ -80,22 +80,19 @@ TEST(Octets, CountsStopAtTheFirstStopByteWhereverItFalls) {
   // the last stretch, in a tail, or none; with each width of vector.
   std::string texte;
   for (int k = 0; k < 1'500; ++k) texte += "abc\ndef";
-  const Largeur avant = LargeurEnCours();
-  for (const Largeur largeur : {Largeur::Octet, Largeur::Sse2, Largeur::Avx2, Largeur::Avx512}) {
-    if (!ImposeLargeur(largeur)) continue;
+  test::PourChaqueLargeur([&] {
     for (const std::size_t arret : {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{31}, std::size_t{32},
                                     std::size_t{63}, std::size_t{64}, std::size_t{4'079}, std::size_t{4'080},
                                     std::size_t{6'001}, texte.size() - 3, texte.size()}) {
       std::string essai = texte;
       if (arret < essai.size()) essai[arret] = '\x1A';
       const Comptage comptage = CompteOctetAvant(essai, '\n', '\x1A');
-      EXPECT_EQ(comptage.fin, arret) << static_cast<int>(largeur);
+      EXPECT_EQ(comptage.fin, arret);
       EXPECT_EQ(comptage.nombre, static_cast<std::size_t>(std::count(essai.begin(), essai.begin() + arret, '\n')))
-          << arret << " " << static_cast<int>(largeur);
+          << arret;
       EXPECT_EQ(CompteOctet(essai, '\n'), static_cast<std::size_t>(std::count(essai.begin(), essai.end(), '\n')));
     }
-  }
-  ImposeLargeur(avant);
+  });
 }
 
 TEST(Octets, AjouteNombreAppendsDecimalDigits) {

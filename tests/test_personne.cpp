@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures_deces.h"
+#include "largeurs.h"
 #include "personne.h"
 
 namespace obitrans {
@@ -12,6 +13,10 @@ namespace {
 
 using namespace std::string_view_literals;
 using test::Cp1252;
+
+// The one-pass name writer takes 16 or 64 bytes at a time, by the width of
+// vector in force.
+constexpr std::initializer_list<Largeur> kLargeursNoms = {Largeur::Sse2, Largeur::Avx512};
 
 TEST(Personne, InitialesMajusculesSplitsWordsAndCapitalisesTheirFirstByte) {
   struct Cas {
@@ -65,9 +70,13 @@ TEST(Personne, NameFieldGivesSurnameAndCapitalisedGivenNames) {
     EXPECT_EQ(nom, c.nom) << c.champ;
     EXPECT_EQ(prenoms, c.prenoms) << c.champ;
     // Written straight into a line, the same bytes.
-    std::string ligne(c.champ.size() + 1 + kMargeNoms, '#');
-    ligne.resize(static_cast<std::size_t>(EcritNomPrenoms(c.champ, ligne.data()) - ligne.data()));
-    EXPECT_EQ(ligne, std::string(c.nom) + ";" + std::string(c.prenoms)) << c.champ;
+    test::PourChaqueLargeur(
+        [&] {
+          std::string ligne(c.champ.size() + 1 + kMargeNoms, '#');
+          ligne.resize(static_cast<std::size_t>(EcritNomPrenoms(c.champ, ligne.data()) - ligne.data()));
+          EXPECT_EQ(ligne, std::string(c.nom) + ";" + std::string(c.prenoms)) << c.champ;
+        },
+        kLargeursNoms);
   }
 }
 
@@ -88,12 +97,16 @@ TEST(Personne, WritersGiveTheWordScanBytesForEveryByteAnywhere) {
         const std::string champ = "NOM*" + texte + "/";
         ConvertitNomPrenoms(champ, nom, prenoms);
         std::vector<char> ecrit(champ.size() + 1 + kMargeNoms);
-        char* fin = EcritNomPrenoms(champ, ecrit.data());
-        ASSERT_EQ(std::string(ecrit.data(), fin), nom + ";" + prenoms) << octet << " at " << position;
+        test::PourChaqueLargeur(
+            [&] {
+              char* const fin = EcritNomPrenoms(champ, ecrit.data());
+              ASSERT_EQ(std::string(ecrit.data(), fin), nom + ";" + prenoms) << octet << " at " << position;
+            },
+            kLargeursNoms);
 
         ConvertitNomLieu(texte, lieu);
         ecrit.assign(texte.size() + kMargeNoms, '#');
-        fin = EcritNomLieu(texte, ecrit.data());
+        char* const fin = EcritNomLieu(texte, ecrit.data());
         ASSERT_EQ(std::string(ecrit.data(), fin), lieu) << octet << " at " << position;
       }
     }
@@ -117,8 +130,12 @@ TEST(Personne, NameWriterGivesTheWordScanBytesWhereverTheStarFalls) {
         const std::string champ = nomFamille + (etoile ? "*" : "") + std::string(p);
         ConvertitNomPrenoms(champ, nom, prenomsExacts);
         std::vector<char> ecrit(champ.size() + 1 + kMargeNoms);
-        char* fin = EcritNomPrenoms(champ, ecrit.data());
-        ASSERT_EQ(std::string(ecrit.data(), fin), nom + ";" + prenomsExacts) << champ;
+        test::PourChaqueLargeur(
+            [&] {
+              char* const fin = EcritNomPrenoms(champ, ecrit.data());
+              ASSERT_EQ(std::string(ecrit.data(), fin), nom + ";" + prenomsExacts) << champ;
+            },
+            kLargeursNoms);
       }
     }
   }
