@@ -17,9 +17,10 @@ namespace obitrans {
 // and at most kLongueurCourante bytes long, its length up to the LF, with
 // the nine fields filled; else kPasCourante. The fields are views into the
 // line, but in a line that is valid UTF-8 each field with a byte from 0x80
-// up is turned into Windows-1252 into `converti` (room for kTailleConverti
-// bytes): the same bytes as LigneLue gives, since no character of two bytes
-// or more holds a quote, a ";" or a CR. The line is read 64 bytes at a time,
+// up (with AVX-512, the whole line) is turned into Windows-1252 into
+// `converti` (room for kTailleConverti bytes): the same bytes as LigneLue
+// gives, since no character of two bytes or more holds a quote, a ";" or a
+// CR. The line is read 64 bytes at a time,
 // up to kMargeLecture bytes past its LF, which the caller keeps readable.
 inline constexpr std::size_t kLongueurCourante = 256;
 inline constexpr std::size_t kMargeLecture = 64;
