@@ -20,8 +20,8 @@ namespace obitrans {
 // up (with AVX-512, the whole line) is turned into Windows-1252 into
 // `converti` (room for kTailleConverti bytes): the same bytes as LigneLue
 // gives, since no character of two bytes or more holds a quote, a ";" or a
-// CR. The line is read 64 bytes at a time,
-// up to kMargeLecture bytes past its LF, which the caller keeps readable.
+// CR. The line is read 64 bytes at a time, up to kMargeLecture bytes past
+// its LF, which the caller keeps readable.
 inline constexpr std::size_t kLongueurCourante = 256;
 inline constexpr std::size_t kMargeLecture = 64;
 inline constexpr std::size_t kTailleConverti = kLongueurCourante + kMargeLecture;

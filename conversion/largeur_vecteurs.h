@@ -17,6 +17,7 @@
 
 namespace obitrans {
 
+// Avx512: AVX-512BW with the byte compress of VBMI2 and BMI2's bit extract.
 enum class Largeur { Octet, Sse2, Avx2, Avx512 };
 
 // Whether this build and this processor run `largeur`.

@@ -266,7 +266,8 @@ char* NomPrenomsParSeize([[maybe_unused]] std::string_view champ, [[maybe_unused
 [[gnu::target("avx512bw")]] __m512i BitsCasse64(__m512i v) {
   const __m512i sans20 = _mm512_and_si512(v, Octets64(0xDF));
   const __mmask64 lettres = Entre64(sans20, 'A', 'Z') | (Entre64(sans20, 0xC0, 0xDE) & ~Egaux64(sans20, 0xD7));
-  const __mmask64 scz = _mm512_testn_epi8_mask(v, Octets64(1)) & Entre64(_mm512_and_si512(v, Octets64(0xEF)), 0x8A, 0x8E);
+  const __mmask64 pairs = _mm512_testn_epi8_mask(v, Octets64(1));
+  const __mmask64 scz = pairs & Entre64(_mm512_and_si512(v, Octets64(0xEF)), 0x8A, 0x8E);
   const __mmask64 y = Egaux64(v, 0x9F) | Egaux64(v, 0xFF);
   return _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(_mm512_maskz_mov_epi8(lettres, Octets64(0x20)), scz, Octets64(0x10)),
                               y, Octets64(0x60));
@@ -288,9 +289,12 @@ char* NomPrenomsParSeize([[maybe_unused]] std::string_view champ, [[maybe_unused
   const __mmask64 debutsMots = (separateurs | etoile) << 1;
   if ((guillemets | (separateurs & debutsMots)) != 0) return nullptr;
   const __m512i casse = BitsCasse64(v);
-  const __m512i lettres = _mm512_mask_blend_epi8(debutsMots, _mm512_or_si512(v, casse), _mm512_xor_si512(v, _mm512_and_si512(v, casse)));
-  const __m512i ecrit = _mm512_mask_mov_epi8(
-      _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(v, prenoms, lettres), separateurs, Octets64(' ')), etoile, Octets64(';'));
+  // A word's first letter without its case bit, the others with it.
+  const __m512i sansCasse = _mm512_xor_si512(v, _mm512_and_si512(v, casse));
+  const __m512i lettres = _mm512_mask_blend_epi8(debutsMots, _mm512_or_si512(v, casse), sansCasse);
+  const __m512i prenomsEcrits = _mm512_mask_mov_epi8(v, prenoms, lettres);
+  const __m512i ecrit =
+      _mm512_mask_mov_epi8(_mm512_mask_mov_epi8(prenomsEcrits, separateurs, Octets64(' ')), etoile, Octets64(';'));
   _mm512_mask_storeu_epi8(sortie, valides, ecrit);
   // A last separator written is taken back.
   return sortie + fin - (fin > 0 ? (separateurs >> (fin - 1)) & 1 : 0);

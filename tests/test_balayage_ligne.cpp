@@ -9,7 +9,7 @@
 
 #include "acte.h"
 #include "balayage_ligne.h"
-#include "largeur_vecteurs.h"
+#include "largeurs.h"
 
 namespace obitrans {
 namespace {
@@ -56,8 +56,7 @@ class BalayageLigne : public testing::TestWithParam<Largeur> {
   Largeur avant_ = LargeurEnCours();
 };
 
-INSTANTIATE_TEST_SUITE_P(Largeurs, BalayageLigne,
-                         testing::Values(Largeur::Octet, Largeur::Sse2, Largeur::Avx2, Largeur::Avx512), NomLargeur);
+INSTANTIATE_TEST_SUITE_P(Largeurs, BalayageLigne, testing::ValuesIn(test::kToutesLargeurs), NomLargeur);
 
 TEST_P(BalayageLigne, EveryCommonLineSplitsAsTheExactPathDoes) {
   // Without the name's É, the É of field 5 passes every place too, with no
