@@ -310,10 +310,12 @@ constexpr std::array<std::uint64_t, 2> Suivants(const std::array<std::uint64_t, 
 // byte is left to the field by field conversion.
 [[gnu::target("avx512bw,avx512vbmi2,bmi2")]] bool ConvertitAvx512(const Masques<kMotsCourts>& m, const char* ligne,
                                                                    char* converti, ChampsActe& champs) {
-  __m512i mots[2];
+  // The second word only when the line reaches it: past its LF only the
+  // margin may be read.
+  const __m512i mots[2] = {_mm512_loadu_si512(ligne),
+                           m.taille >= 64 ? _mm512_loadu_si512(ligne + 64) : _mm512_setzero_si512()};
   std::array<std::uint64_t, 2> c2, c3, suites, suitesA0;
   for (std::size_t w = 0; w < 2; ++w) {
-    mots[w] = _mm512_loadu_si512(ligne + 64 * w);
     c2[w] = _mm512_cmpeq_epi8_mask(mots[w], _mm512_set1_epi8(static_cast<char>(0xC2))) & m.hauts[w];
     c3[w] = _mm512_cmpeq_epi8_mask(mots[w], _mm512_set1_epi8(static_cast<char>(0xC3))) & m.hauts[w];
     suites[w] = _mm512_cmpeq_epi8_mask(_mm512_and_si512(mots[w], _mm512_set1_epi8(static_cast<char>(0xC0))),

@@ -4,6 +4,7 @@
 // width of vector this processor has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ std::vector<std::string> ChampsExacts(std::string brute) {
 
 // The fast reading's, or nothing when it leaves the line to the exact path.
 std::optional<std::vector<std::string>> ChampsRapides(const std::string& brute) {
-  std::string tampon = brute + "\n" + std::string(kMargeLecture, '\xFF');  // readable, never read as the line's
+  // The line, its LF, and the margin the reading may look into, never read
+  // as the line's; the buffer ends there, so that a read past it is caught.
+  std::vector<char> tampon(brute.size() + 1 + kMargeLecture, '\xFF');
+  std::copy(brute.begin(), brute.end(), tampon.begin());
+  tampon[brute.size()] = '\n';
   std::string converti(kTailleConverti, '\0');
   ChampsActe champs;
   const std::size_t taille = DecoupeCourante(tampon.data(), converti.data(), champs);
@@ -116,6 +121,17 @@ TEST_P(BalayageLigne, EveryUtf8FormConvertsAsTheExactPathDoes) {
       ASSERT_TRUE(rapides) << ligne;
       EXPECT_EQ(*rapides, ChampsExacts(ligne)) << ligne;
     }
+  }
+}
+
+TEST_P(BalayageLigne, AShortAccentedLineIsReadNoFurtherThanItsMargin) {
+  // Lines of fewer than 64 bytes: nothing past the 64 bytes after the LF may
+  // be read, and the reading's buffer ends there.
+  const std::string reste = "*J/\";\"1\";\"19300101\";\"1\";\"\xC3\x89\";\"\";\"20190105\";\"1\";\"1\"\r";
+  for (std::string ligne = "\"\xC3\x89" + reste; ligne.size() < 64; ligne.insert(3, "A")) {  // its LF within 64
+    const auto rapides = ChampsRapides(ligne);
+    ASSERT_TRUE(rapides) << ligne;
+    EXPECT_EQ(*rapides, ChampsExacts(ligne)) << ligne;
   }
 }
 
