@@ -106,7 +106,8 @@ std::future<TablesLieux> ChargeEnAvance(const std::optional<TablesLieux>& dejaCh
   }
 }
 
-// The shell's convention: 128 + the signal (130 for Ctrl+C, 143 for SIGTERM).
+// The shell's convention: 128 + the signal (130 for Ctrl+C, 143 for SIGTERM,
+// 129 for a lost terminal).
 int StatutInterruption() { return 128 + SignalArret(); }
 
 }  // namespace

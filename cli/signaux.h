@@ -1,5 +1,5 @@
-// Signals the command line handles itself: an interruption (Ctrl+C, SIGTERM)
-// ends the run after the record in progress instead of in the middle of a
+// Signals the command line handles itself: an interruption (Ctrl+C, SIGTERM,
+// and SIGHUP when its terminal goes away) ends the run after the record in progress instead of in the middle of a
 // write; a lost standard output or the file size limit become ordinary
 // write failures instead of ending the program.
 #pragma once
@@ -8,7 +8,7 @@ namespace obitrans {
 
 void InstalleSignaux();
 
-// The signal that asked to stop (SIGINT or SIGTERM), 0 for none yet.
+// The signal that asked to stop (SIGINT, SIGTERM or SIGHUP), 0 for none yet.
 int SignalArret();
 
 }  // namespace obitrans

@@ -1,17 +1,27 @@
 #include "atelier.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace obitrans {
 
 Atelier::Atelier(int fils, FormeFichier forme, const ReglesActes& regles) {
-  for (int k = 0; k < fils; ++k) {
-    convertisseurs_.push_back(std::make_unique<ConvertisseurBlocs>(forme, regles));
-    fils_.emplace_back(&Atelier::Travaille, this, std::ref(*convertisseurs_.back()));
+  try {
+    for (int k = 0; k < fils; ++k) {
+      convertisseurs_.push_back(std::make_unique<ConvertisseurBlocs>(forme, regles));
+      fils_.emplace_back(&Atelier::Travaille, this, std::ref(*convertisseurs_.back()));
+    }
+  } catch (const std::system_error&) {
+    // No more threads to be had: those started do their share.
+  } catch (...) {
+    Arrete();
+    throw;
   }
 }
 
-Atelier::~Atelier() {
+Atelier::~Atelier() { Arrete(); }
+
+void Atelier::Arrete() {
   {
     const std::lock_guard garde(verrou_);
     arret_ = true;

@@ -17,12 +17,15 @@ namespace obitrans {
 
 class Atelier {
  public:
-  // `fils` threads, each with its own converter.
+  // `fils` threads, each with its own converter; fewer, none at worst, when
+  // the system gives no more: the calling thread then converts the rest.
   Atelier(int fils, FormeFichier forme, const ReglesActes& regles);
   // Stops the threads once the block in hand is done; blocks still waiting are dropped.
   ~Atelier();
   Atelier(const Atelier&) = delete;
   Atelier& operator=(const Atelier&) = delete;
+
+  int Fils() const { return static_cast<int>(fils_.size()); }
 
   void Confie(BlocActes& bloc);
   // Until `bloc`, handed over before, is converted; meanwhile the calling
@@ -31,6 +34,7 @@ class Atelier {
 
  private:
   void Travaille(ConvertisseurBlocs& convertisseur);
+  void Arrete();
 
   std::mutex verrou_;
   std::condition_variable aFaire_, fait_;

@@ -49,15 +49,16 @@ void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal&
 }
 
 void ConvertisseurBlocs::Convertit(BlocActes& bloc) {
-  bloc.actes.clear();
-  bloc.sortie.Vide();
-  // An import line is about twice its record line: room for them all, the
-  // same for every block, so that it is found once and kept.
-  bloc.sortie.Reserve(2 * bloc.octets.Capacite());
-  bloc.codes.clear();
-  bloc.erreurs.clear();
   bloc.echec = nullptr;
   try {
+    bloc.actes.clear();
+    bloc.sortie.Vide();
+    bloc.codes.clear();
+    bloc.erreurs.clear();
+    // An import line is about twice its record line: room for them all, the
+    // same for every block, so that it is found once and kept. A block grown
+    // around a huge line may not get it: that too stays in the block.
+    bloc.sortie.Reserve(2 * bloc.octets.Capacite());
     char* debut = bloc.octets.Donnees();
     char* const fin = debut + bloc.octets.Taille();
     NumeroDecimal numero(bloc.premier);

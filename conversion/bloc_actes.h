@@ -50,6 +50,7 @@ class ConvertisseurBlocs {
   ConvertisseurBlocs(FormeFichier forme, const ReglesActes& regles) : forme_(forme), regles_(regles) {}
 
   // Every line of `bloc`, the fast path first, the exact one for the rest.
+  // Never throws, even for want of memory: a failure stays in `bloc.echec`.
   void Convertit(BlocActes& bloc);
 
  private:

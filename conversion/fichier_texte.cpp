@@ -349,11 +349,18 @@ void EcrivainTexte::Ferme() {
 }
 
 void EcrivainTexte::Abandonne() {
+  if (fichier_) {
+    // The lines gathered are whole, and their records were reported: they
+    // go out if the disk takes them. After a failed write there are none.
+    try {
+      Vide();
+    } catch (...) {
+    }
+    // Cut through the open file, not by its name: the name may lead elsewhere now.
+    CoupeFichier(fichier_.get(), octetsComplets_);
+    fichier_.reset();
+  }
   tampon_.clear();
-  if (!fichier_) return;
-  // Cut through the open file, not by its name: the name may lead elsewhere now.
-  CoupeFichier(fichier_.get(), octetsComplets_);
-  fichier_.reset();
 }
 
 }  // namespace obitrans

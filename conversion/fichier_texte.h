@@ -82,8 +82,8 @@ class EcrivainTexte {
   void EcritLignes(std::string_view lignes);
   // Writes what is gathered and closes; throws ErreurFichier on failure.
   void Ferme();
-  // After a failure: drops the lines not yet written, cuts the file after its
-  // last complete line, so that no half line stays on disk, and closes it
+  // After a failure: writes the lines gathered if it can, cuts the file after
+  // its last complete line, so that no half line stays on disk, and closes it
   // without throwing.
   void Abandonne();
 

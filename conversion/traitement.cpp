@@ -128,14 +128,16 @@ void ConvertitSeul(LectureBlocs& lecture, ConvertisseurBlocs convertisseur, Dero
 // 2 x fils + 1 blocks in memory.
 void ConvertitEnParallele(LectureBlocs& lecture, int fils, FormeFichier forme, const ReglesActes& regles,
                           Deroulement& deroulement) {
-  std::vector<BlocActes> blocs(static_cast<std::size_t>(2 * fils + 1));
-  std::vector<BlocActes*> libres;
-  for (BlocActes& bloc : blocs) libres.push_back(&bloc);
-  std::deque<BlocActes*> enCours;
+  std::vector<BlocActes> blocs;
   // One thread fewer than `fils` in the workshop: the calling thread is the
   // last, converting blocks while it waits and writing what it converted
   // while it is still in its own caches.
   Atelier atelier(fils - 1, forme, regles);  // stopped before the blocks go
+  // Blocks for the threads the system gave, which may be fewer.
+  blocs.resize(static_cast<std::size_t>(2 * (atelier.Fils() + 1) + 1));
+  std::vector<BlocActes*> libres;
+  for (BlocActes& bloc : blocs) libres.push_back(&bloc);
+  std::deque<BlocActes*> enCours;
   ConvertisseurBlocs aide(forme, regles);
   bool toutLu = false;
   for (;;) {

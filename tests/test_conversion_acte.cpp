@@ -77,7 +77,8 @@ TEST(ConversionActe, AnEmptyDeathCodeIsLookedUpAs00000) {
 
   // A table that knows "00000" finds it; an empty line there matches the empty birth code.
   erreurs.clear();
-  ConvertitActe(champs, 2, Communes({"00000;Nulle part;00;N", ""}), acte, erreurs);
+  const TablesLieux nullePart = Communes({"00000;Nulle part;00;N", ""});  // the record's views lead into it
+  ConvertitActe(champs, 2, nullePart, acte, erreurs);
   EXPECT_TRUE(erreurs.empty());
   EXPECT_EQ(acte.codeDeces, "00000");
   EXPECT_EQ(acte.communeDeces, "Nulle part");

@@ -205,6 +205,20 @@ TEST(Ecriture, LinesBeyondTheBufferAreAllWritten) {
   EXPECT_EQ(fs::file_size(chemin), 3000u * 1002u);
 }
 
+// A run that fails for another reason than writing (memory, reading)
+// abandons its output: the lines gathered so far still go out whole.
+TEST(Ecriture, AbandonneStillWritesTheGatheredLines) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier.Chemin() / "sortie.txt";
+  EcrivainTexte ecrivain;
+  ASSERT_EQ(ecrivain.Cree(chemin), Creation::Creee);
+  ecrivain.EcritLigne("un");
+  ecrivain.EcritLignes("deux\r\ntrois\r\n");
+  ecrivain.Abandonne();
+  EXPECT_FALSE(ecrivain.EstOuvert());
+  EXPECT_EQ(LitTout(chemin), "un\r\ndeux\r\ntrois\r\n");
+}
+
 TEST(Ecriture, CreeFailsWhereNoFileCanBeMade) {
   DossierTemporaire dossier;
   fs::create_directory(dossier.Chemin() / "dossier");

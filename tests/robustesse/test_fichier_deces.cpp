@@ -1,8 +1,10 @@
 // Deaths files the program must survive: unusable ones stop it with their
 // message and nothing written; odd but readable ones convert to whole lines.
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "dossier_deces.h"
@@ -156,20 +158,74 @@ TEST_F(DossierDeces, ErrorLinesDoNotPileUpInMemory) {
 }
 
 // A line that never ends fills memory: the file fails with a message, the
-// program does not abort. (Sanitizers reserve more address space than any
-// limit that would let this test run quickly.)
+// program does not abort, and the records converted before it keep their
+// lines. (Sanitizers reserve more address space than any limit that would
+// let this test run quickly.)
 TEST_F(DossierDeces, ALineThatNeverEndsIsAFailureWithItsMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
 #else
-  // A header line, then a gigabyte of NUL bytes without a line end (sparse).
+  // Three records, then a gigabyte of NUL bytes without a line end (sparse).
   EcritTablesSimples();
-  EcritDeces("nom\n");
+  EcritDeces(FichierDeces({Acte(1), Acte(2), Acte(3)}));
+  const ResultatCli converti = LanceCli({CheminDeces()});
+  ASSERT_EQ(converti.statut, 0) << converti.journal;
+  const std::string lignes = LitTout(CheminSortie());
   fs::resize_file(CheminDeces(), 1ull << 30);
-  const ResultatCli resultat = LanceCli({CheminDeces()}, {.memoireMax = 512ull << 20});
+  // One thread: the three records are converted and handed to the output
+  // before the next block fills memory.
+  const ResultatCli resultat = LanceCli({CheminDeces(), "--fils", "1"}, {.memoireMax = 512ull << 20});
   EXPECT_EQ(resultat.statut, 1);
   EXPECT_NE(resultat.journal.find("deces.csv : mémoire insuffisante"), std::string::npos) << resultat.journal;
-  EXPECT_EQ(LitTout(CheminSortie()), "");
+  EXPECT_EQ(LitTout(CheminSortie()), lignes);
+#endif
+}
+
+// A block that holds a huge line may find no memory for its import lines on
+// a worker thread as well: the failure comes back to the calling thread
+// with its message, whichever thread converts the block.
+TEST_F(DossierDeces, MemoryRunningOutOnAnyThreadIsAFailureWithItsMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
+#else
+  EcritTablesSimples();
+  std::string contenu = FichierDeces({Acte(1)});
+  contenu += std::string(100 << 20, 'x') + "\r\n";
+  for (int n = 2; n < 20000; ++n) contenu += Acte(n) + "\r\n";
+  EcritDeces(contenu);
+  const ResultatCli resultat = LanceCli({CheminDeces(), "--fils", "2"}, {.memoireMax = 300ull << 20});
+  EXPECT_EQ(resultat.statut, 1) << resultat.journal;
+  EXPECT_NE(resultat.journal.find("deces.csv : mémoire insuffisante"), std::string::npos) << resultat.journal;
+  std::int64_t nombre = 0;
+  EXPECT_TRUE(LignesEntieres(LitTout(CheminSortie()), nombre));
+#endif
+}
+
+// With too little memory for the threads asked for, the run takes the
+// threads it gets, none at worst: it converts the same lines, or ends with
+// its message when the threads leave no room for the blocks. It never aborts.
+TEST_F(DossierDeces, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
+#else
+  EcritTablesSimples();
+  std::vector<std::string> actes;
+  for (int n = 1; n <= 3000; ++n) actes.push_back(Acte(n));
+  EcritDeces(FichierDeces(actes));
+  ASSERT_EQ(LanceCli({CheminDeces(), "--fils", "1"}).statut, 0);
+  const std::string lignes = LitTout(CheminSortie());
+  // Each thread's stack takes 8 MB of address space: a few start, not eight.
+  for (const std::uint64_t limite : {20ull << 20, 32ull << 20}) {
+    SCOPED_TRACE(limite);
+    fs::remove(CheminSortie());
+    const ResultatCli resultat = LanceCli({CheminDeces(), "--fils", "8"}, {.memoireMax = limite});
+    ASSERT_TRUE(resultat.statut == 0 || resultat.statut == 1) << resultat.statut << resultat.journal;
+    if (resultat.statut == 0) {
+      EXPECT_TRUE(LitTout(CheminSortie()) == lignes);
+    } else {
+      EXPECT_NE(resultat.journal.find("deces.csv : mémoire insuffisante"), std::string::npos) << resultat.journal;
+    }
+  }
 #endif
 }
 

@@ -206,7 +206,7 @@ TEST_F(SortiesProtegees, LosingStandardOutputConvertsEveryFile) {
   }
 }
 
-// SIGINT or SIGTERM in the middle of a large file: the run stops after a
+// SIGINT, SIGTERM or SIGHUP in the middle of a large file: the run stops after a
 // record, the output keeps whole lines, the error lines so far are printed
 // and the message names the incomplete file.
 TEST_F(SortiesProtegees, AnInterruptionKeepsWholeLinesAndSaysWhatIsIncomplete) {
@@ -215,7 +215,7 @@ TEST_F(SortiesProtegees, AnInterruptionKeepsWholeLinesAndSaysWhatIsIncomplete) {
   const std::string acte = Acte(1) + "\r\n";
   for (int n = 0; n < 500000; ++n) grand += acte;
   EcritDeces(grand);
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     fs::remove(CheminSortie());
     CliEnCours cli({CheminDeces()});
