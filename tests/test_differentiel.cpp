@@ -1,13 +1,14 @@
 // The fast, threaded run against the exact one, over generated deaths files
 // full of awkward bytes: the same files, error lines and reports in every
-// mode, with one or two threads and with blocks so small that lines straddle
-// every read.
+// mode, under every width of vector, with one or two threads and with blocks
+// so small that lines straddle every read.
 #include <gtest/gtest.h>
 
 #include "chemins.h"
 #include "differentiel.h"
 #include "dossier_temporaire.h"
 #include "fixtures_deces.h"
+#include "largeurs.h"
 #include "ouverture.h"
 
 namespace obitrans {
@@ -29,23 +30,26 @@ TEST(Differentiel, TheFastRunMakesTheExactRunsBytesInEveryMode) {
       {false, "", false}, {false, "25", false}, {false, "00", true}, {false, "", true},
       {true, "", false},  {true, "99", true},
   };
-  for (unsigned graine = 1; graine <= 12; ++graine) {
-    for (const Cas& c : cas) {
-      std::mt19937 hasard(graine);
-      dossier.Ecrit("deces.csv", differentiel::FichierMute(hasard, 150 + static_cast<int>(graine) * 20, c.largeurFixe));
-      for (const auto& [fils, taille] : {std::pair{1, std::size_t{0}}, {2, 7}, {3, 7}, {2, 64}, {1, 300}, {2, 0}}) {
-        Contexte contexte;
-        test::ReponsesScriptees reponses(c.departement, c.mensuel);
-        OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses);
-        if (!tables) tables = ChargeTables(dossier.DossierUtf8());
-        const Issue attendue = differentiel::TraiteExact(contexte, *tables);
-        const Issue obtenue = differentiel::TraiteReel(contexte, tables, fils, taille);
-        ASSERT_EQ(differentiel::Difference(attendue, obtenue), "")
-            << "seed " << graine << ", " << (c.largeurFixe ? "fixed width" : "semicolons") << ", department '"
-            << c.departement << "', monthly " << c.mensuel << ", " << fils << " threads, blocks of " << taille;
+  test::PourChaqueLargeur([&] {
+    for (unsigned graine = 1; graine <= 12; ++graine) {
+      for (const Cas& c : cas) {
+        std::mt19937 hasard(graine);
+        const int actes = 150 + static_cast<int>(graine) * 20;
+        dossier.Ecrit("deces.csv", differentiel::FichierMute(hasard, actes, c.largeurFixe));
+        for (const auto& [fils, taille] : {std::pair{1, std::size_t{0}}, {2, 7}, {3, 7}, {2, 64}, {1, 300}, {2, 0}}) {
+          Contexte contexte;
+          test::ReponsesScriptees reponses(c.departement, c.mensuel);
+          OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses);
+          if (!tables) tables = ChargeTables(dossier.DossierUtf8());
+          const Issue attendue = differentiel::TraiteExact(contexte, *tables);
+          const Issue obtenue = differentiel::TraiteReel(contexte, tables, fils, taille);
+          ASSERT_EQ(differentiel::Difference(attendue, obtenue), "")
+              << "seed " << graine << ", " << (c.largeurFixe ? "fixed width" : "semicolons") << ", department '"
+              << c.departement << "', monthly " << c.mensuel << ", " << fils << " threads, blocks of " << taille;
+        }
       }
     }
-  }
+  });
 }
 
 }  // namespace
