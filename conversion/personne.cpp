@@ -174,7 +174,8 @@ unsigned Bits(__m128i egaux) { return static_cast<unsigned>(_mm_movemask_epi8(eg
 // Capitalise with the lower-casing readings, sixteen bytes at a time, for
 // the texts of the common shape: no quote, no separator first or next to
 // another. Null for any other text, before or after writing: the exact scan
-// takes it again. Writes up to 15 bytes past what it returns.
+// takes it again. Writes up to 16 bytes past what it returns: 15 past its
+// last piece, and a last separator taken back.
 char* CapitaliseParSeize([[maybe_unused]] std::string_view texte, [[maybe_unused]] char* const debutSortie,
                          [[maybe_unused]] bool tiretEspace) {
 #ifdef OBITRANS_SSE2
@@ -205,8 +206,8 @@ char* CapitaliseParSeize([[maybe_unused]] std::string_view texte, [[maybe_unused
 // common shape: a "*" before its last byte, no NUL before that byte, given
 // names that CapitaliseParSeize takes. The surname, the ";" in place of the
 // "*" and the given names then keep their places in the field. Null for any
-// other field, before or after writing. Writes up to 15 bytes past what it
-// returns.
+// other field, before or after writing. Writes up to 16 bytes past what it
+// returns, as CapitaliseParSeize does.
 char* NomPrenomsParSeize([[maybe_unused]] std::string_view champ, [[maybe_unused]] char* const sortie) {
 #ifdef OBITRANS_SSE2
   if (champ.empty()) return nullptr;
