@@ -158,7 +158,9 @@ Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
   return Creation::Creee;
 }
 
-bool Verrouille(std::FILE* fichier) { return flock(fileno(fichier), LOCK_EX | LOCK_NB) == 0; }
+// Only a holder stops the run: where the system cannot lock a file at all (a
+// network folder that locks only files open for writing), it goes on unlocked.
+bool Verrouille(std::FILE* fichier) { return flock(fileno(fichier), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
 
 bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {
   const off_t p = ftello(fichier);

@@ -24,7 +24,7 @@ enum class Creation { Creee, Impossible, EnCoursAilleurs };
 Creation CreeFichierNeuf(const std::filesystem::path& chemin, std::FILE*& fichier);
 
 // Locks an open file for this program without waiting; false when another
-// program holds its lock. The lock ends when the file is closed.
+// program holds its lock, and only then. The lock ends when the file is closed.
 bool Verrouille(std::FILE* fichier);
 
 // Where reading or writing stands in an open file, and a move elsewhere,

@@ -1,4 +1,5 @@
-// Reading text files by the line-end rules, and writing them with CR LF.
+// Reading text files by the line-end rules, writing them with CR LF, and
+// the lock that keeps two runs off one deaths file.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "acces_fichiers.h"
 #include "dossier_temporaire.h"
 #include "erreurs.h"
 #include "fichier_texte.h"
@@ -13,6 +15,7 @@
 #ifdef __unix__
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace obitrans {
@@ -296,6 +299,24 @@ TEST(Ecriture, AFullDiskIsAnErreurFichier) {
 }
 
 #endif
+
+// Only another holder refuses the lock: a second handle of the file is
+// refused while the first holds it, but a file the system cannot lock at all
+// (some network folders) is no reason to stop.
+TEST(Verrou, OnlyAnotherHolderRefusesIt) {
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier.Ecrit("deces.csv", "nom\n");
+  const FichierC premier(OuvreFichierLecture(chemin)), second(OuvreFichierLecture(chemin));
+  ASSERT_TRUE(premier && second);
+  EXPECT_TRUE(Verrouille(premier.get()));
+  EXPECT_FALSE(Verrouille(second.get()));
+#ifdef __unix__
+  const FichierC sansVerrou(OuvreFichierLecture(chemin));
+  ASSERT_TRUE(sansVerrou);
+  close(fileno(sansVerrou.get()));  // no lock can be taken through it now
+  EXPECT_TRUE(Verrouille(sansVerrou.get()));
+#endif
+}
 
 // A write that falls short in mid-line leaves, after Abandonne, only the
 // lines that reached the disk whole.
