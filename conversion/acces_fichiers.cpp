@@ -35,6 +35,37 @@ std::FILE* OuvreFichierLecture(const fs::path& chemin) {
   return fichier;
 }
 
+namespace {
+
+// The byte a run locks, in its deaths file and in its output: one far past
+// any end of file, which nothing ever reads, so that the lock keeps other
+// runs off without stopping anyone from reading.
+OVERLAPPED OctetDuVerrou() {
+  OVERLAPPED position{};
+  position.Offset = 0xFFFFFFFE;
+  position.OffsetHigh = 0x7FFFFFFF;
+  return position;
+}
+
+bool VerrouillePoignee(HANDLE poignee) {
+  OVERLAPPED position = OctetDuVerrou();
+  return LockFileEx(poignee, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position) != 0;
+}
+
+// Whether the file that keeps `chemin` from being replaced is a run's
+// output, which holds the lock, rather than a file another program shows (a
+// spreadsheet, say). A run lets others read its output.
+bool EcritParUneConversion(const fs::path& chemin) {
+  const HANDLE poignee = CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (poignee == INVALID_HANDLE_VALUE) return false;
+  const bool libre = VerrouillePoignee(poignee);
+  CloseHandle(poignee);  // which ends the lock it took
+  return !libre;
+}
+
+}  // namespace
+
 // An output file is opened without write or delete sharing: while a run
 // holds it, another cannot replace it, write to it or remove it.
 Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
@@ -43,7 +74,8 @@ Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
   // this name, and the new file is created in its place.
   if (!DeleteFileW(chemin.c_str())) {
     const DWORD erreur = GetLastError();
-    if (erreur == ERROR_SHARING_VIOLATION || erreur == ERROR_LOCK_VIOLATION) return Creation::EnCoursAilleurs;
+    if (erreur == ERROR_SHARING_VIOLATION || erreur == ERROR_LOCK_VIOLATION)
+      return EcritParUneConversion(chemin) ? Creation::EnCoursAilleurs : Creation::OuvertAilleurs;
     if (erreur != ERROR_FILE_NOT_FOUND) return Creation::Impossible;
   }
   const HANDLE poignee = CreateFileW(chemin.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
@@ -54,6 +86,7 @@ Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
     CloseHandle(poignee);
     return Creation::Impossible;
   }
+  VerrouillePoignee(poignee);  // the mark of a run's output
   fichier = _fdopen(descripteur, "wb");
   if (fichier == nullptr) {
     _close(descripteur);
@@ -62,14 +95,8 @@ Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
   return Creation::Creee;
 }
 
-// The lock covers one byte far past any end of file: nothing ever reads
-// there, so it keeps other runs off without stopping anyone from reading.
 bool Verrouille(std::FILE* fichier) {
-  const auto poignee = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fichier)));
-  OVERLAPPED position{};
-  position.Offset = 0xFFFFFFFE;
-  position.OffsetHigh = 0x7FFFFFFF;
-  return LockFileEx(poignee, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position) != 0;
+  return VerrouillePoignee(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fichier))));
 }
 
 bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {

@@ -15,12 +15,13 @@ namespace obitrans {
 std::FILE* OuvreFichierLecture(const std::filesystem::path& chemin);
 
 // What became of a request to create an output file.
-enum class Creation { Creee, Impossible, EnCoursAilleurs };
+enum class Creation { Creee, Impossible, EnCoursAilleurs, OuvertAilleurs };
 
 // Creates `chemin` as a new, empty file, locked for this program: whatever
 // had that name (a link, a FIFO, another name of a file) is replaced, never
 // written through. EnCoursAilleurs, with nothing changed, when another run
-// holds the file of that name.
+// holds the file of that name; OuvertAilleurs when another program keeps it
+// open and so from being replaced (Windows only).
 Creation CreeFichierNeuf(const std::filesystem::path& chemin, std::FILE*& fichier);
 
 // Locks an open file for this program without waiting; false when another

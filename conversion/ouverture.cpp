@@ -89,9 +89,14 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
   if (creation != Creation::Creee) {
     entree.Ferme();
     contexte.VerrouDeces.reset();
-    throw ErreurFatale(creation == Creation::EnCoursAilleurs
-                           ? std::string(kSortieEnCours)
-                           : "création du fichier de sortie imosible, arrêt du programme !");
+    switch (creation) {
+      case Creation::EnCoursAilleurs:
+        throw ErreurFatale(std::string(kSortieEnCours));
+      case Creation::OuvertAilleurs:
+        throw ErreurFatale(std::string(kSortieOuverte));
+      default:
+        throw ErreurFatale("création du fichier de sortie imosible, arrêt du programme !");
+    }
   }
 }
 

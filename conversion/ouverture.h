@@ -29,6 +29,9 @@ inline constexpr std::string_view kDecesEnCours =
     "ce fichier insee est déjà en cours de conversion ailleurs, arrêt du programme !";
 inline constexpr std::string_view kSortieEnCours =
     "le fichier de sortie est déjà en cours d'écriture par une autre conversion, arrêt du programme !";
+// And when another program keeps it open (Windows).
+inline constexpr std::string_view kSortieOuverte =
+    "le fichier de sortie est ouvert dans un autre programme : fermez-le, arrêt du programme !";
 
 // Fills `contexte` from the chosen path (UTF-8). Files left open by an
 // earlier step are closed first. Throws ErreurFatale with the user's text for

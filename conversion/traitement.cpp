@@ -44,6 +44,8 @@ void OuvrePartie(Contexte& contexte, int partie, RapportTraitement& rapport) {
       break;
     case Creation::EnCoursAilleurs:
       throw ErreurFichier("Le fichier « " + NomSortie(contexte) + " » est en cours d'écriture par une autre conversion");
+    case Creation::OuvertAilleurs:
+      throw ErreurFichier("Le fichier « " + NomSortie(contexte) + " » est ouvert dans un autre programme : fermez-le");
     case Creation::Impossible:
       throw ErreurFichier("Création impossible du fichier « " + NomSortie(contexte) + " »");
   }

@@ -12,6 +12,9 @@
 #include "erreurs.h"
 #include "fichier_texte.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifdef __unix__
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -299,6 +302,26 @@ TEST(Ecriture, AFullDiskIsAnErreurFichier) {
 }
 
 #endif
+
+// On Windows a file another program keeps open (a spreadsheet showing last
+// year's output) cannot be replaced: that is told apart from a run writing
+// it, and the file is left as it was.
+TEST(Ecriture, AFileOpenInAnotherProgramIsNotTakenForARun) {
+#ifndef _WIN32
+  GTEST_SKIP() << "only Windows keeps an open file from being replaced";
+#else
+  DossierTemporaire dossier;
+  const fs::path chemin = dossier.Ecrit("sortie.txt", "l'an dernier\r\n");
+  const HANDLE tableur = CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(tableur, INVALID_HANDLE_VALUE);
+  EcrivainTexte ecrivain;
+  EXPECT_EQ(ecrivain.Cree(chemin), Creation::OuvertAilleurs);
+  CloseHandle(tableur);
+  EXPECT_EQ(LitTout(chemin), "l'an dernier\r\n");
+  EXPECT_EQ(ecrivain.Cree(chemin), Creation::Creee);
+#endif
+}
 
 // Only another holder refuses the lock: a second handle of the file is
 // refused while the first holds it, but a file the system cannot lock at all
