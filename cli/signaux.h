@@ -1,7 +1,8 @@
 // Signals the command line handles itself: an interruption (Ctrl+C, SIGTERM,
-// and SIGHUP when its terminal goes away) ends the run after the record in progress instead of in the middle of a
-// write; a lost standard output or the file size limit become ordinary
-// write failures instead of ending the program.
+// and SIGHUP when its terminal goes away) ends the run after the record in
+// progress instead of in the middle of a write; a lost standard output or
+// the file size limit become ordinary write failures instead of ending the
+// program.
 #pragma once
 
 namespace obitrans {

@@ -56,8 +56,9 @@ bool VerrouillePoignee(HANDLE poignee) {
 // output, which holds the lock, rather than a file another program shows (a
 // spreadsheet, say). A run lets others read its output.
 bool EcritParUneConversion(const fs::path& chemin) {
-  const HANDLE poignee = CreateFileW(chemin.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  constexpr DWORD kToutPartage = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const HANDLE poignee =
+      CreateFileW(chemin.c_str(), GENERIC_READ, kToutPartage, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (poignee == INVALID_HANDLE_VALUE) return false;
   const bool libre = VerrouillePoignee(poignee);
   CloseHandle(poignee);  // which ends the lock it took
@@ -187,7 +188,9 @@ Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
 
 // Only a holder stops the run: where the system cannot lock a file at all (a
 // network folder that locks only files open for writing), it goes on unlocked.
-bool Verrouille(std::FILE* fichier) { return flock(fileno(fichier), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+bool Verrouille(std::FILE* fichier) {
+  return flock(fileno(fichier), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
 
 bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {
   const off_t p = ftello(fichier);
