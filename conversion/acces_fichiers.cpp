@@ -37,19 +37,17 @@ std::FILE* OuvreFichierLecture(const fs::path& chemin) {
 
 namespace {
 
-// The byte a run locks, in its deaths file and in its output: one far past
-// any end of file, which nothing ever reads, so that the lock keeps other
-// runs off without stopping anyone from reading.
-OVERLAPPED OctetDuVerrou() {
+// Locks, without waiting, the byte a run holds in its deaths file and in its
+// output: one far past any end of file, which nothing ever reads, so that the
+// lock keeps other runs off without stopping anyone from reading. False only
+// when another handle holds it: where nothing can be locked, a run goes on,
+// as on Linux.
+bool VerrouillePoignee(HANDLE poignee) {
   OVERLAPPED position{};
   position.Offset = 0xFFFFFFFE;
   position.OffsetHigh = 0x7FFFFFFF;
-  return position;
-}
-
-bool VerrouillePoignee(HANDLE poignee) {
-  OVERLAPPED position = OctetDuVerrou();
-  return LockFileEx(poignee, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position) != 0;
+  return LockFileEx(poignee, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position) != 0 ||
+         GetLastError() != ERROR_LOCK_VIOLATION;
 }
 
 // Whether the file that keeps `chemin` from being replaced is a run's
