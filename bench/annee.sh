@@ -6,7 +6,7 @@
 # form, side by side. Each time is the median of paired rounds (in each round
 # the floor and every program run once, one after the other, outputs removed
 # outside the timed region, cache warm); the outputs of every run must be the
-# same bytes.
+# same bytes. The peak memory comes from one more run of each, untimed.
 #
 #   bench/annee.sh [DOSSIER]     data and outputs go to DOSSIER
 #                                (default ${TMPDIR:-/tmp}/obitrans-annee)
@@ -39,23 +39,34 @@ mediane() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } EN
 taille_mo() { awk -v o="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", o / 1048576 }'; }
 rapport() { awk -v c="$1" -v p="$2" 'BEGIN { printf "%.2f", c / p }'; }
 
-# One run of a program ($2...) on the deaths file $1: sets temps (seconds)
-# and rss_ko, keeps the output's checksum in somme.
+# One timed run of a program ($2...) on the deaths file $1, started
+# straight from the shell as the floor's cat are: sets temps (seconds), keeps
+# the output's checksum in somme.
 lance() {
   local entree=$1 dossier
   shift
   dossier=$(dirname "$entree")
   rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
   local t0=$EPOCHREALTIME
-  if ! /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >"$dossier/erreurs.txt" 2>"$dossier/journal.txt"; then
+  if ! "$@" "$entree" >"$dossier/erreurs.txt" 2>"$dossier/journal.txt"; then
     echo "$* failed on $entree:" >&2
     cat "$dossier/journal.txt" >&2
     exit 1
   fi
   local t1=$EPOCHREALTIME
   temps=$(ecart "$t0" "$t1")
-  rss_ko=$(awk '/Maximum resident set size/ { print $NF }' "$dossier/time.txt")
   somme=$(cat "$dossier"/4-EXPORT_BASE1_PARTIE4_* "$dossier/erreurs.txt" | md5sum | cut -d' ' -f1)
+}
+
+# Peak resident memory (MB) of one more run, under GNU time and outside the
+# timed rounds: time's own start-up, about 5 ms here, is a tenth of the floor.
+memoire() {
+  local entree=$1 dossier
+  shift
+  dossier=$(dirname "$entree")
+  rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
+  /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >/dev/null 2>&1
+  awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }' "$dossier/time.txt"
 }
 
 # Rounds over the deaths file $1: each round times the floor, obitrans-cli
@@ -64,10 +75,10 @@ declare -A res
 mesure() {
   local cas=$1 entree=$2 dossier sortie t0 t1 reference=""
   dossier=$(dirname "$entree")
-  local plancher="" deux="" un="" anc="" rss_deux=0 rss_un=0 rss_avant=0
+  local plancher="" deux="" un="" anc=""
   for ((tour = 1; tour <= tours; tour++)); do
     lance "$entree" "$cli"
-    deux+=" $temps" rss_deux=$((rss_ko > rss_deux ? rss_ko : rss_deux)) reference=${reference:-$somme}
+    deux+=" $temps" reference=${reference:-$somme}
     [ "$somme" = "$reference" ] || { echo "outputs differ between runs on $entree" >&2; exit 1; }
     sortie=$(ls "$dossier"/4-EXPORT_BASE1_PARTIE4_*)
     rm -f "$dossier/copie"
@@ -78,11 +89,11 @@ mesure() {
     plancher+=" $(ecart "$t0" "$t1")"
     rm -f "$dossier/copie"
     lance "$entree" "$cli" --fils 1
-    un+=" $temps" rss_un=$((rss_ko > rss_un ? rss_ko : rss_un))
+    un+=" $temps"
     [ "$somme" = "$reference" ] || { echo "one thread gives other bytes on $entree" >&2; exit 1; }
     if [ -n "$avant" ]; then
       lance "$entree" "$avant"
-      anc+=" $temps" rss_avant=$((rss_ko > rss_avant ? rss_ko : rss_avant))
+      anc+=" $temps"
       [ "$somme" = "$reference" ] || { echo "the earlier build gives other bytes on $entree" >&2; exit 1; }
     fi
   done
@@ -92,12 +103,12 @@ mesure() {
   res[$cas,deux]=$(mediane "$deux") res[$cas,un]=$(mediane "$un")
   res[$cas,r_deux]=$(rapport "${res[$cas,deux]}" "${res[$cas,plancher]}")
   res[$cas,r_un]=$(rapport "${res[$cas,un]}" "${res[$cas,plancher]}")
-  res[$cas,rss_deux]=$(awk -v k="$rss_deux" 'BEGIN { printf "%.1f", k / 1024 }')
-  res[$cas,rss_un]=$(awk -v k="$rss_un" 'BEGIN { printf "%.1f", k / 1024 }')
+  res[$cas,rss_deux]=$(memoire "$entree" "$cli")
+  res[$cas,rss_un]=$(memoire "$entree" "$cli" --fils 1)
   if [ -n "$avant" ]; then
     res[$cas,avant]=$(mediane "$anc")
     res[$cas,r_avant]=$(rapport "${res[$cas,avant]}" "${res[$cas,plancher]}")
-    res[$cas,rss_avant]=$(awk -v k="$rss_avant" 'BEGIN { printf "%.1f", k / 1024 }')
+    res[$cas,rss_avant]=$(memoire "$entree" "$avant")
   fi
 }
 
