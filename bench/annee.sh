@@ -3,10 +3,11 @@
 # of the input to /dev/null plus cat of the produced output to a new file),
 # with all the processor's cores and with one thread (--fils 1), and the peak
 # resident memory: half a year, a year, and the same year in the fixed-width
-# form, side by side. Each time is the median of paired rounds (in each round
-# the floor and every program run once, one after the other, outputs removed
-# outside the timed region, cache warm); the outputs of every run must be the
-# same bytes. The peak memory comes from one more run of each, untimed.
+# form, side by side; then the window against obitrans-cli on the year. Each
+# time is the median of paired rounds (in each round the floor and every
+# program run once, one after the other, outputs removed outside the timed
+# region, cache warm); the outputs of every run must be the same bytes. The
+# peak memory comes from untimed runs.
 #
 #   bench/annee.sh [DOSSIER]     data and outputs go to DOSSIER
 #                                (default ${TMPDIR:-/tmp}/obitrans-annee)
@@ -15,8 +16,9 @@
 #                                build) in the same rounds, for a before/after
 #
 # Targets: the year within 2 x the floor, within 3.3 x with one thread; peak
-# memory under 64 MB and not growing with the number of records. Needs
-# cmake, python3 and GNU time.
+# memory under 64 MB and not growing with the number of records; the window
+# within 1.3 x obitrans-cli in processor time (bench/fenetre/). Needs cmake,
+# python3 and GNU time, and for the window Qt 6 Widgets and Google Benchmark.
 set -euo pipefail
 export LC_ALL=C  # a dot for decimals, in bash's clock and in awk
 
@@ -58,15 +60,21 @@ lance() {
   somme=$(cat "$dossier"/4-EXPORT_BASE1_PARTIE4_* "$dossier/erreurs.txt" | md5sum | cut -d' ' -f1)
 }
 
-# Peak resident memory (MB) of one more run, under GNU time and outside the
-# timed rounds: time's own start-up, about 5 ms here, is a tenth of the floor.
+# Peak resident memory (MB) of a program ($2...) on the deaths file $1: the
+# most of three more runs under GNU time, outside the timed rounds, since
+# time's own start-up (about 5 ms here, a tenth of the floor) is no part of
+# the conversion.
 memoire() {
-  local entree=$1 dossier
+  local entree=$1 dossier pic=0 ko
   shift
   dossier=$(dirname "$entree")
-  rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
-  /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >/dev/null 2>&1
-  awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }' "$dossier/time.txt"
+  for _ in 1 2 3; do
+    rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
+    /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >/dev/null 2>&1
+    ko=$(awk '/Maximum resident set size/ { print $NF }' "$dossier/time.txt")
+    pic=$((ko > pic ? ko : pic))
+  done
+  awk -v k="$pic" 'BEGIN { printf "%.1f", k / 1024 }'
 }
 
 # Rounds over the deaths file $1: each round times the floor, obitrans-cli
@@ -126,6 +134,22 @@ for cas in demi annee fixe; do
   mesure "$cas" "$travail/$cas/$deces"
 done
 
+# The window against the command line on the year: both convert it in turn
+# (the window offscreen, through Ouvre and Traite), best processor time of
+# as many runs as rounds. Needs the window's build (Qt 6 Widgets) and Google
+# Benchmark; without them, the line says so.
+echo "Timing the window against obitrans-cli on the year (best of $tours)" >&2
+construction_fenetre="$racine/build-mesures-fenetre"
+res[fenetre]="not measured: the window's benchmark does not build here (Qt 6 Widgets, Google Benchmark)"
+if cmake -S "$racine" -B "$construction_fenetre" -DCMAKE_BUILD_TYPE=Release -DOBITRANS_BENCH=ON \
+  -DOBITRANS_TESTS=OFF >/dev/null 2>&1 && cmake --build "$construction_fenetre" --target bench_fenetre >/dev/null 2>&1; then
+  # bench_fenetre ends with status 1 above the target: the ratio is still read.
+  mesure_fenetre=$(QT_QPA_PLATFORM=offscreen "$construction_fenetre/bench/fenetre/bench_fenetre" "$travail/annee" \
+    "$tours" 2>&1) || true
+  res[fenetre]=$(awk '/^processor ratio/ { printf "%.2f", $NF == "ok" ? $(NF - 1) : $(NF - 2) }' <<<"$mesure_fenetre")
+  [ -n "${res[fenetre]}" ] || { echo "the window's benchmark failed:" >&2; echo "$mesure_fenetre" >&2; exit 1; }
+fi
+
 ligne() { printf '%-34s %12s %12s %12s\n' "$1" "${res[demi,$2]}" "${res[annee,$2]}" "${res[fixe,$2]}"; }
 echo
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (a busy machine slows the conversion more than the floor)"
@@ -146,8 +170,16 @@ if [ -n "$avant" ]; then
   ligne "ratio, earlier build" r_avant
   ligne "peak RSS, earlier build (MB)" rss_avant
 fi
+case "${res[fenetre]}" in
+  not*) echo "window: ${res[fenetre]}" ;;
+  *) printf '%-34s %12s %12s\n' "window / obitrans-cli (target <= 1.3)" "" "${res[fenetre]}" ;;
+esac
 echo
 awk -v r="${res[annee,r_deux]}" -v u="${res[annee,r_un]}" -v m="${res[annee,rss_deux]}" -v d="${res[demi,rss_deux]}" 'BEGIN {
   printf "year within 2 x the floor: %s; within 3.3 x with one thread: %s\n", (r <= 2) ? "yes" : "NO", (u <= 3.3) ? "yes" : "NO"
   printf "peak RSS under 64 MB: %s; growth from half year to year: %+.1f MB\n", (m < 64) ? "yes" : "NO", m - d
 }'
+case "${res[fenetre]}" in
+  not*) ;;
+  *) awk -v f="${res[fenetre]}" 'BEGIN { printf "the window within 1.3 x obitrans-cli: %s\n", (f <= 1.3) ? "yes" : "NO" }' ;;
+esac
