@@ -70,7 +70,7 @@ memoire() {
   dossier=$(dirname "$entree")
   for _ in 1 2 3; do
     rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
-    /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >/dev/null 2>&1
+    /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >/dev/null 2>&1 || { echo "$* failed on $entree" >&2; exit 1; }
     ko=$(awk '/Maximum resident set size/ { print $NF }' "$dossier/time.txt")
     pic=$((ko > pic ? ko : pic))
   done
@@ -172,7 +172,7 @@ if [ -n "$avant" ]; then
 fi
 case "${res[fenetre]}" in
   not*) echo "window: ${res[fenetre]}" ;;
-  *) printf '%-34s %12s %12s\n' "window / obitrans-cli (target <= 1.3)" "" "${res[fenetre]}" ;;
+  *) printf '%-34s %12s %12s\n' "window / cli, processor (<= 1.3)" "" "${res[fenetre]}" ;;
 esac
 echo
 awk -v r="${res[annee,r_deux]}" -v u="${res[annee,r_un]}" -v m="${res[annee,rss_deux]}" -v d="${res[demi,rss_deux]}" 'BEGIN {
