@@ -70,7 +70,8 @@ memoire() {
   dossier=$(dirname "$entree")
   for _ in 1 2 3; do
     rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
-    /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >/dev/null 2>&1 || { echo "$* failed on $entree" >&2; exit 1; }
+    /usr/bin/time -v -o "$dossier/time.txt" "$@" "$entree" >/dev/null 2>&1 ||
+      { echo "$* failed on $entree" >&2; exit 1; }
     ko=$(awk '/Maximum resident set size/ { print $NF }' "$dossier/time.txt")
     pic=$((ko > pic ? ko : pic))
   done
@@ -142,7 +143,8 @@ echo "Timing the window against obitrans-cli on the year (best of $tours)" >&2
 construction_fenetre="$racine/build-mesures-fenetre"
 res[fenetre]="not measured: the window's benchmark does not build here (Qt 6 Widgets, Google Benchmark)"
 if cmake -S "$racine" -B "$construction_fenetre" -DCMAKE_BUILD_TYPE=Release -DOBITRANS_BENCH=ON \
-  -DOBITRANS_TESTS=OFF >/dev/null 2>&1 && cmake --build "$construction_fenetre" --target bench_fenetre >/dev/null 2>&1; then
+  -DOBITRANS_TESTS=OFF >/dev/null 2>&1 &&
+  cmake --build "$construction_fenetre" --target bench_fenetre >/dev/null 2>&1; then
   # bench_fenetre ends with status 1 above the target: the ratio is still read.
   mesure_fenetre=$(QT_QPA_PLATFORM=offscreen "$construction_fenetre/bench/fenetre/bench_fenetre" "$travail/annee" \
     "$tours" 2>&1) || true
