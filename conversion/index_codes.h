@@ -43,6 +43,11 @@ class IndexCodes {
     return (std::uint64_t{0xFF} << 56) | (h >> 8);
   }
 
+  // Room for `nombre` codes without growing.
+  void Reserve(std::size_t nombre) {
+    if (PlusQueRempli(nombre)) Replace(std::bit_ceil(nombre * 4 / 3 + 1));
+  }
+
   // Records `position` for `code`. When the code is already there, the later
   // position replaces it only if `remplace`. `codeDe(position)` gives the code
   // of an entry already recorded.

@@ -76,6 +76,7 @@ void TableCommunes::Prevoit(std::size_t octets) {
   // table far larger than any published one grows as it loads instead.
   octets = std::min(octets, std::size_t{64} << 20);
   octets_.Reserve(octets * 3 + kEnTete);
+  index_.Reserve(octets / 32);
 }
 
 void TableCommunes::Ajoute(const Commune& commune) {
@@ -83,10 +84,9 @@ void TableCommunes::Ajoute(const Commune& commune) {
   IndexeDifferes();
 }
 
-// Loading a table in any order, the place of each code (its rank, or its
-// slot in the index) is a miss anywhere: asked for sixteen communes ahead,
-// the misses overlap instead of following one another. The codes are
-// indexed in file order all the same.
+// Loading a table, the slot of each code is a miss anywhere in the index:
+// asked for sixteen communes ahead, the misses overlap instead of following
+// one another. The codes go into the index in file order all the same.
 void TableCommunes::AjouteDiffere(const Commune& commune) {
   std::uint32_t& place = differes_[nombre_ % kDistance];
   if (nbDifferes_ == kDistance)
@@ -94,7 +94,7 @@ void TableCommunes::AjouteDiffere(const Commune& commune) {
   else
     ++nbDifferes_;
   place = Range(commune);
-  AnticipeCle(IndexCodes::Cle(commune.code));
+  index_.Anticipe(IndexCodes::Cle(commune.code));
 }
 
 void TableCommunes::IndexeDifferes() {
@@ -102,13 +102,8 @@ void TableCommunes::IndexeDifferes() {
   nbDifferes_ = 0;
 }
 
-// The last of the same code wins, in the array as in the index.
 void TableCommunes::Indexe(std::uint32_t position) {
-  const std::string_view code = CommuneEn(position).code;
-  if (const std::uint32_t rang = Rang(IndexCodes::Cle(code)); rang != kHorsRang)
-    Rangs()[rang] = position + 1;
-  else
-    index_.Ajoute(code, position, true, [this](std::uint32_t p) { return CommuneEn(p).code; });
+  index_.Ajoute(CommuneEn(position).code, position, true, [this](std::uint32_t p) { return CommuneEn(p).code; });
 }
 
 // Stores the commune and its texts at the end of the block; its position.
@@ -143,8 +138,6 @@ std::optional<Commune> TableCommunes::Cherche(std::string_view code) const {
 }
 
 std::uint32_t TableCommunes::Position(std::string_view code, std::uint64_t cle) const {
-  // A rank with no code holds 0: kAbsent once 1 is taken away.
-  if (const std::uint32_t rang = Rang(cle); rang != kHorsRang) return Rangs()[rang] - 1;
   return index_.Cherche(code, cle, [this](std::uint32_t p) { return CommuneEn(p).code; });
 }
 

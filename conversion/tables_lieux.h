@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "index_codes.h"
-#include "memoire.h"
 #include "tampon_octets.h"
 
 namespace obitrans {
@@ -28,8 +27,8 @@ struct Correspondance {
 
 // Every line of dico_communes.csv; when several carry one code, the last wins.
 // All of it lives in one block of bytes, each commune with the texts of the
-// import line already made, so that a record's lookup reads one rank (or one
-// slot of the index) and one place in the block.
+// import line already made, so that a record's lookup reads one slot of the
+// index and one place in the block.
 class TableCommunes {
  public:
   // What the import line takes of a commune. Each of its texts is followed
@@ -63,15 +62,7 @@ class TableCommunes {
   // lacks it), a request to fetch the commune ahead (for a birth place,
   // only what a birth place reads), and what it holds.
   static std::uint64_t Cle(std::string_view code) { return IndexCodes::Cle(code); }
-  void AnticipeCle(std::uint64_t cle) const {
-    if (const std::uint32_t rang = Rang(cle); rang == kHorsRang) {
-      index_.Anticipe(cle);
-    } else {
-#if defined(__GNUC__)
-      __builtin_prefetch(Rangs() + rang);
-#endif
-    }
-  }
+  void AnticipeCle(std::uint64_t cle) const { index_.Anticipe(cle); }
   std::uint32_t Position(std::string_view code, std::uint64_t cle) const;
   void AnticipePosition(std::uint32_t position, bool naissance) const;
   Lieu LieuEn(std::uint32_t position) const;
@@ -81,50 +72,11 @@ class TableCommunes {
   std::uint32_t Range(const Commune& commune);
   void Indexe(std::uint32_t position);
 
-  // Every code of a published table has five bytes: five digits, or "2A" or
-  // "2B" and three digits (Corsica). Such a code is found by its rank in a
-  // plain array of positions, 400 KB, rather than in the index: the file,
-  // sorted by death place, reads the array in order, and a birth place, in
-  // any order, reads it from the processor's cache. Five digits rank as
-  // their number, Corsica's codes after them; any other code is kHorsRang
-  // and left to the index.
-  static constexpr std::uint32_t kHorsRang = UINT32_MAX;
-  static constexpr std::uint32_t kRangs = 102000;
-  static std::uint32_t Rang(std::uint64_t cle) {
-    if (cle >> 56 != 6) return kHorsRang;  // not five bytes long
-    std::uint64_t octets = cle & 0xFF'FFFF'FFFF;
-    std::uint32_t decalage = 0;
-    if (!QueDesChiffres(octets)) {
-      // "2A…" and "2B…" read as "20…", then moved past 99999.
-      const auto lettre = static_cast<std::uint32_t>(octets >> 8 & 0xFF);
-      if ((octets & 0xFF) != '2' || (lettre != 'A' && lettre != 'B')) return kHorsRang;
-      octets = (octets & ~std::uint64_t{0xFF00}) | std::uint64_t{'0'} << 8;
-      if (!QueDesChiffres(octets)) return kHorsRang;
-      decalage = 100000 - 20000 + (lettre - 'A') * 1000;
-    }
-    return Nombre(octets) + decalage;
-  }
-  // Whether the five bytes of `octets`, the first the lowest, are all digits:
-  // the first byte that is not sets its top bit in one of the three terms.
-  static bool QueDesChiffres(std::uint64_t octets) {
-    return (((octets - 0x30'3030'3030) | (0x39'3939'3939 - octets) | octets) & 0x80'8080'8080) == 0;
-  }
-  // The number that five digits write, eight at a time behind three zeros.
-  static std::uint32_t Nombre(std::uint64_t octets) {
-    std::uint64_t x = octets << 24 | 0x30'3030;
-    x = (x & 0x0F0F'0F0F'0F0F'0F0F) * 2561 >> 8;
-    x = (x & 0x00FF'00FF'00FF'00FF) * 6553601 >> 16;
-    return static_cast<std::uint32_t>((x & 0x0000'FFFF'0000'FFFF) * 42949672960001 >> 32);
-  }
-  // Position + 1 of the code of each rank, 0 for none.
-  std::uint32_t* Rangs() const { return reinterpret_cast<std::uint32_t*>(rangs_.Donnees()); }
-
   // Each commune: four lengths (code, nom, dept, libelle) and whether it is
   // abroad, then the two texts of Lieu, the birth text first.
   TamponOctets octets_;
   std::size_t nombre_ = 0;
   IndexCodes index_;
-  ZoneMemoire rangs_{kRangs * sizeof(std::uint32_t)};
   // The positions of the last communes not indexed yet, commune k at k % kDistance.
   static constexpr std::size_t kDistance = 16;
   std::array<std::uint32_t, kDistance> differes_{};
