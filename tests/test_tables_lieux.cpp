@@ -100,6 +100,31 @@ TEST(TablesLieux, ACommuneCodeRepeatedAtAnyDistanceGivesItsLastLine) {
   }
 }
 
+TEST(TablesLieux, EachCodeFindsItsOwnCommuneWhateverItsShape) {
+  // Five digits, Corsica's "2A"/"2B" codes and codes of other shapes and
+  // lengths, some a byte away from the others, each packed into its key in
+  // the index; a code repeated near and far gives its last line.
+  const std::string_view presents[] = {"00000", "99999", "01001", "20004", "2A004", "2B004", "2B999",
+                                       "2C004", "2a004", "3A004", "0100",  "010010", "01 01", "0100\xB9",
+                                       "A1001", "2A00",  "\xB2" "A004"};
+  const std::string_view absents[] = {"00001", "99998", "01002", "20005", "2A005", "2B000", "2D004",
+                                      "2A0040", "1001", "01001 ", "0100A", "", "2B99"};
+  DossierTemporaire dossier;
+  std::string communes;
+  for (const std::string_view code : presents) communes += std::string(code) + ";Premier;01;L\n";
+  for (int k = 0; k < 20; ++k) communes += "99" + std::to_string(100 + k) + ";Autre;99;L\n";
+  for (const std::string_view code : presents) communes += std::string(code) + ";" + std::string(code) + ";01;L\n";
+  EcritTables(dossier, communes, "", "", "");
+  const TablesLieux tables = ChargeTables(dossier.DossierUtf8());
+  for (const std::string_view code : presents) {
+    const std::optional<Commune> commune = tables.communes.Cherche(code);
+    ASSERT_TRUE(commune) << code;
+    EXPECT_EQ(commune->code, code);
+    EXPECT_EQ(commune->nom, code);
+  }
+  for (const std::string_view code : absents) EXPECT_FALSE(tables.communes.Cherche(code)) << code;
+}
+
 TEST(TablesLieux, EveryLineIsAnEntryIncludingEmptyOnes) {
   DossierTemporaire dossier;
   // An empty file and a file of one empty line both load one empty entry; a
