@@ -103,7 +103,7 @@ TEST(TablesLieux, ACommuneCodeRepeatedAtAnyDistanceGivesItsLastLine) {
 TEST(TablesLieux, EachCodeFindsItsOwnCommuneWhateverItsShape) {
   // Five digits, Corsica's "2A"/"2B" codes and codes of other shapes and
   // lengths, some a byte away from the others, each packed into its key in
-  // the index; a code repeated near and far gives its last line.
+  // the index; each code comes again further on, and its last line wins.
   const std::string_view presents[] = {"00000", "99999", "01001", "20004", "2A004", "2B004", "2B999",
                                        "2C004", "2a004", "3A004", "0100",  "010010", "01 01", "0100\xB9",
                                        "A1001", "2A00",  "\xB2" "A004"};
