@@ -1,9 +1,12 @@
 #include "windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "translitteration.h"
 
 namespace obitrans {
 namespace {
@@ -32,12 +35,17 @@ void AjouteUtf8(std::string& sortie, char32_t c) {
   }
 }
 
-// The byte for a code point, or '?' when Windows-1252 has none.
+static_assert(std::ranges::is_sorted(kTranslitterations, {}, &Translitteration::point),
+              "the generated table is searched by halves");
+
+// The byte for a code point: its own, else that of its plain form (Ł: L),
+// else '?'.
 char OctetPour(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
   for (std::size_t i = 0; i < kPlage80.size(); ++i)
     if (kPlage80[i] == c) return char(0x80 + i);
-  return '?';
+  const auto t = std::ranges::lower_bound(kTranslitterations, c, {}, &Translitteration::point);
+  return t != kTranslitterations.end() && t->point == c ? t->octet : '?';
 }
 
 // Decodes one UTF-8 sequence at `i`; returns its length, 0 when it is invalid.

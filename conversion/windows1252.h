@@ -13,8 +13,12 @@ namespace obitrans {
 // rest as Latin-1.
 std::string Windows1252VersUtf8(std::string_view octets);
 
-// Each character that Windows-1252 holds becomes its byte; any other
-// character, and any byte that is not valid UTF-8, becomes "?".
+// Each character becomes one byte, so that a text keeps its length in
+// characters: its own byte when Windows-1252 holds it; else, when it is a
+// character of Windows-1252 with accents (ő, Ș, ǖ) or a letter with a
+// stroke (Ł, đ), the byte of its plain form (o, S, u, L, d), from the table
+// generated from Unicode's data (translitteration.h); else "?". Any byte
+// that is not valid UTF-8 becomes "?" too.
 std::string Utf8VersWindows1252(std::string_view utf8);
 
 // The door of every line read from an input file: a line that is valid UTF-8
