@@ -114,6 +114,7 @@ TEST_P(BalayageLigne, EveryUtf8FormConvertsAsTheExactPathDoes) {
            "\xC3\x89\xC3\x88\xC3\x8A", "\xC3\x89LOI\xC3\x8F", "A\xC2\xA0" "B\xC2\xBF",  // É È Ê, É…Ï, nbsp ¿
            "C\xC5\x92UR", "A\xE2\x82\xAC" "B\xE2\x80\x99", "\xF0\x9F\x98\x80X",   // Œ, € ’, an emoji (?)
            "\xC2\x80\xC2\x81",                                                            // C1 controls
+           "STANIS\xC5\x81" "AW \xE1\xBB\x86",                                            // Ł, Ệ: L, E
            longue, longue.substr(2), std::string(64, 'B') + "\xC3\xA9"}) {
     for (std::size_t decalage : {0u, 1u, 40u, 63u}) {
       const std::string ligne = Ligne(std::string(decalage, 'X') + nom + "*JEAN/");

@@ -155,6 +155,39 @@ TEST(Windows1252, CharactersOutsideAndInvalidUtf8BecomeQuestionMarks) {
   for (const Cas& c : cas) EXPECT_EQ(Utf8VersWindows1252(c.utf8), c.octets) << c.utf8;
 }
 
+// Still one byte a character, by the first rule that applies: the
+// character's own byte; a character of Windows-1252 with marks added, its
+// byte; a letter with a stroke, its plain letter; else "?". Lines and file
+// names alike.
+TEST(Windows1252, CharactersItLacksBecomeTheirPlainForm) {
+  struct Cas {
+    const char* description;
+    std::string_view utf8, octets;
+  };
+  const Cas cas[] = {
+      {"its own, though it decomposes", "ÉéŠš", "\xC9\xE9\x8A\x9A"},
+      {"one mark", "ŐőŞşȚțǍǎĆć", "OoSsTtAaCc"},
+      {"two marks, a letter of it after the first step", "Ǖǖǘ", "Uuu"},
+      {"two marks, three bytes", "Ṓṓệ", "Ooe"},
+      {"a letter of it beyond ASCII", "ǼǽǾǿ", "\xC6\xE6\xD8\xF8"},
+      {"a letter with a stroke", "łŁđĐıħĦŧŦŀĿ", "lLdDihHtTlL"},
+      {"a word", "STANISŁAW", "STANISLAW"},
+      {"the Angstrom sign: Å, itself A and a ring", "\u212B", "A"},
+      {"a lone combining mark", "\u0301", "?"},
+      {"a base it lacks", "Ωǯά", "???"},
+      // Each is another character alone, with no mark: ";" for the first.
+      {"a decomposition without a mark", "\u037E\u212A", "??"},
+      {"four bytes, a compatibility decomposition", "\U0001D400", "?"},
+  };
+  std::string ligne;
+  for (const Cas& c : cas) {
+    EXPECT_EQ(Utf8VersWindows1252(c.utf8), c.octets) << c.description;
+    ligne.assign(c.utf8);
+    LigneEnWindows1252(ligne);
+    EXPECT_EQ(ligne, c.octets) << c.description;
+  }
+}
+
 // The door of input lines: a line is converted only when all of it is UTF-8.
 TEST(Windows1252, ALineIsConvertedOnlyWhenAllOfItIsUtf8) {
   struct Cas {

@@ -2,6 +2,7 @@
 // the department filter, monthly parts, and runs that fail part-way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -189,10 +190,10 @@ TEST(Encodages, EitherEncodingGivesTheSameImportBytes) {
       {"Windows-1252 accents", FichierDeces({EnCp1252(accents)}), Cp1252(communes), "", ligneAccents, erreurAccents},
       {"UTF-8 accents", FichierDeces({Enregistrement(accents)}), Cp1252(communes), "", ligneAccents, erreurAccents},
       {"UTF-8 tables", FichierDeces({EnCp1252(accents)}), communes, "", ligneAccents, erreurAccents},
-      {"characters Windows-1252 lacks",
+      {"characters Windows-1252 lacks: their plain letter",
        FichierDeces({Enregistrement({"NGUYỄN*THỊ/", "2", "19300101", "25056", "", "", "20190105", "25056", "1"})}),
        communes, "",
-       LigneAttendue("25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° 1;NGUY?N;Th?;Besançon (25);01/01/1930;F", 1),
+       LigneAttendue("25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° 1;NGUYEN;Thi;Besançon (25);01/01/1930;F", 1),
        {}},
       // A line that is not wholly UTF-8 is kept byte for byte, bar the case mapping.
       {"an invalid sequence beside a valid one",
@@ -259,6 +260,37 @@ TEST(Encodages, TheFixedWidthFormConvertsLikeTheSemicolonForm) {
     const Conversion conversion = Convertit("deces-2023.txt", deces, Cp1252(kCommunes));
     EXPECT_EQ(conversion.sortie, attendue.sortie);
     EXPECT_EQ(conversion.erreurs, attendue.erreurs);
+  }
+}
+
+// Letters Windows-1252 lacks take one byte each once read, as their plain
+// letter: the fixed-width fields after them stay in place.
+TEST(Encodages, LettersWindows1252LacksKeepTheFixedWidthPositions) {
+  // Padded to `largeur` characters; EnregistrementLargeurFixe, which counts
+  // bytes, then adds nothing.
+  const auto AuLarge = [](std::string_view utf8, std::size_t largeur) {
+    const auto suites = std::ranges::count_if(utf8, [](char o) { return (static_cast<unsigned char>(o) & 0xC0) == 0x80; });
+    return std::string(utf8) + std::string(largeur - (utf8.size() - static_cast<std::size_t>(suites)), ' ');
+  };
+  const std::string nom = AuLarge("WAŁĘSA*STANISŁAW/", 80), commune = AuLarge("ŞANLIURFA", 30),
+                    pays = AuLarge("TÜRKİYE", 30);
+  const std::string largeurFixe =
+      EnregistrementLargeurFixe({nom, "1", "19430929", "99352", commune, pays, "20190105", "25056", "7"});
+  ASSERT_EQ(largeurFixe.size(), 176u + 6);  // Ł Ę Ł Ş Ü İ: two bytes each
+
+  const std::string attendue = LigneAttendue(
+      "25056;Besançon;25;L25;D;05/01/2019;;deces-2023.txt;Acte n° 7;WALESA;Stanislaw;Sanliurfa (Türkiye);29/09/1943;M",
+      1);
+  const std::pair<const char*, std::string> fichiers[] = {
+      {"fixed width", Lignes({largeurFixe})},
+      {"semicolon form", FichierDeces({Enregistrement({"WAŁĘSA*STANISŁAW/", "1", "19430929", "99352", "ŞANLIURFA",
+                                                       "TÜRKİYE", "20190105", "25056", "7"})})},
+  };
+  for (const auto& [description, deces] : fichiers) {
+    SCOPED_TRACE(description);
+    const Conversion conversion = Convertit("deces-2023.txt", deces, Cp1252(kCommunes));
+    EXPECT_EQ(conversion.sortie, attendue);
+    EXPECT_TRUE(conversion.erreurs.empty());
   }
 }
 
