@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "translitteration.h"
 #include "windows1252.h"
 
 namespace obitrans::fuzz {
@@ -56,7 +57,9 @@ std::optional<char32_t> PointSuivant(std::string_view texte, std::size_t& i) {
   return point;
 }
 
-// The byte Windows1252VersUtf8 turns into each character it can give.
+// The byte Windows1252VersUtf8 turns into each character it can give; then,
+// for the characters it cannot give, the byte of their plain form from the
+// generated table, read whole rather than searched.
 const std::map<char32_t, char>& OctetsParPoint() {
   static const std::map<char32_t, char> octets = [] {
     std::map<char32_t, char> table;
@@ -67,6 +70,7 @@ const std::map<char32_t, char>& OctetsParPoint() {
       const std::optional<char32_t> point = PointSuivant(utf8, i);
       if (point && i == utf8.size()) table.emplace(*point, c);
     }
+    for (const Translitteration& t : kTranslitterations) table.emplace(t.point, t.octet);  // never over a byte's own
     return table;
   }();
   return octets;

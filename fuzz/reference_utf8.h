@@ -9,8 +9,9 @@ namespace obitrans::fuzz {
 
 // A line that is well-formed UTF-8 by Unicode's table of byte sequences and
 // holds a byte from 0x80 up becomes one byte a character: the byte that
-// Windows1252VersUtf8 turns into that character, or "?" when none does. Any
-// other line stays as it is.
+// Windows1252VersUtf8 turns into that character; else the byte of its plain
+// form in the generated table (translitteration.h); else "?". Any other
+// line stays as it is.
 std::string LigneAttendueEnWindows1252(std::string_view ligne);
 
 }  // namespace obitrans::fuzz
