@@ -1,5 +1,6 @@
 #include "comportement_accueil.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -20,6 +21,11 @@ constexpr std::string_view kAideFenetre = Description(Controle::Fenetre).aide;
 constexpr Rect kCommentaireReplie = Description(Controle::Commentaire).place;
 constexpr int kLargeurErreurs = 441;
 constexpr int kHauteurMaxErreurs = 123;  // from ten lines up
+// The error box is filled by pieces of about this many bytes, whole lines,
+// the events handled after each: a toolkit may take seconds to lay out
+// 100,000 lines (Windows' edit control about 40 µs a line under Wine), and
+// the window keeps answering meanwhile. A year's list is one piece.
+constexpr std::size_t kMorceauErreurs = 256 * 1024;
 
 }  // namespace
 
@@ -126,7 +132,7 @@ void ComportementAccueil::LanceTraitement() {
     Traite(contexte_, tables_, suivi);
   } catch (...) {
     suivi.MontreLigne();
-    fenetre_.Ecrit(Controle::Commentaire, erreurs_.Texte());
+    RemplitCommentaire();
     fin();
     throw;
   }
@@ -171,16 +177,36 @@ void ComportementAccueil::RangeCommentaire() {
   fenetre_.Place(Controle::Commentaire, kCommentaireReplie);
 }
 
+void ComportementAccueil::RemplitCommentaire() {
+  const std::string texte = erreurs_.Texte();
+  if (texte.empty()) fenetre_.Ecrit(Controle::Commentaire, "");
+  for (std::size_t debut = 0; debut < texte.size();) {
+    const std::size_t finLigne = texte.find('\n', std::min(debut + kMorceauErreurs, texte.size()));
+    const std::size_t fin = finLigne == std::string::npos ? texte.size() : finLigne + 1;
+    const std::string_view morceau = std::string_view(texte).substr(debut, fin - debut);
+    if (debut == 0)
+      fenetre_.Ecrit(Controle::Commentaire, morceau);
+    else
+      fenetre_.Ajoute(Controle::Commentaire, morceau);
+    fenetre_.TraiteEvenements();
+    debut = fin;
+  }
+}
+
 // From one error line on, the box shows them, 12 pixels a line up to nine:
-// a single line is never left hidden.
+// a single line is never left hidden. The box takes its size before its
+// lines, which a toolkit then lays out once, at the width they are read at;
+// a click made while they go in is handled before the message, not lost.
 void ComportementAccueil::MontreIssue(std::int64_t nbErreurs) {
-  fenetre_.Ecrit(Controle::Commentaire, erreurs_.Texte());
+  if (nbErreurs > 0) {
+    const int hauteur = nbErreurs < 10 ? kHauteurLigneErreur * static_cast<int>(nbErreurs) : kHauteurMaxErreurs;
+    fenetre_.Place(Controle::Commentaire, {0, 0, kLargeurErreurs, hauteur});
+  }
+  RemplitCommentaire();
   if (nbErreurs == 0) {
     dialogues_.Message(Icone::Information, "Bravo !", "Transfert terminé !");
     return;
   }
-  const int hauteur = nbErreurs < 10 ? kHauteurLigneErreur * static_cast<int>(nbErreurs) : kHauteurMaxErreurs;
-  fenetre_.Place(Controle::Commentaire, {0, 0, kLargeurErreurs, hauteur});
   fenetre_.Montre(Controle::Commentaire, true);
   dialogues_.Message(Icone::Information, "Erreurs !", "Copiez les résultats !");
 }

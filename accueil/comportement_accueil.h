@@ -80,6 +80,8 @@ class ComportementAccueil {
   void Termine(int statut);
   void VideErreurs();
   void RangeCommentaire();
+  // The error lines into the box, by pieces, the events handled between.
+  void RemplitCommentaire();
   void MontreIssue(std::int64_t nbErreurs);
 
   Fenetre& fenetre_;

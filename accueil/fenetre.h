@@ -16,6 +16,9 @@ class Fenetre {
   virtual ~Fenetre() = default;
   // The text of a field, the error box, a status bar panel.
   virtual void Ecrit(Controle controle, std::string_view texte) = 0;
+  // More text at the end of the error box's: a long list goes in by pieces,
+  // with the events handled between them.
+  virtual void Ajoute(Controle controle, std::string_view texte) = 0;
   virtual void Montre(Controle controle, bool visible) = 0;
   virtual void Active(Controle controle, bool actif) = 0;
   // A new place and size (only the error box moves).

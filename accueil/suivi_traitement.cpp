@@ -22,6 +22,8 @@ void ComportementAccueil::Suivi::PartieChangee(std::string_view label) {
 }
 
 void ComportementAccueil::Suivi::EvenementsEnAttente() {
+  if (avantHorloge_-- > 0) return;
+  avantHorloge_ = kActesEntreHorloges - 1;
   const auto maintenant = accueil_.parametres_.horloge();
   if (miseAJour_ && maintenant - *miseAJour_ < kIntervalle) return;
   miseAJour_ = maintenant;

@@ -14,9 +14,12 @@ namespace obitrans {
 // they happen once per interval, so that the field keeps up and the window
 // stays responsive without slowing a year's run, and once more after the
 // last record, so that a click made then is not lost to the outcome's box.
+// Even the clock is read only every kActesEntreHorloges records: on Windows
+// it is a call into the system, as dear as converting a few records.
 class ComportementAccueil::Suivi : public RapportTraitement {
  public:
   static constexpr std::chrono::milliseconds kIntervalle{40};
+  static constexpr int kActesEntreHorloges = 256;
 
   explicit Suivi(ComportementAccueil& accueil) : accueil_(accueil) {}
   void TablesChargees(std::string_view dossier, bool installees) override;
@@ -37,6 +40,7 @@ class ComportementAccueil::Suivi : public RapportTraitement {
   std::int64_t ligne_ = 0;
   std::int64_t ligneMontree_ = 0;
   std::optional<std::chrono::steady_clock::time_point> miseAJour_;  // none: the first record updates
+  int avantHorloge_ = 0;  // records until the clock is read again
 };
 
 }  // namespace obitrans

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -253,6 +254,13 @@ void TAccueil::Ecrit(Controle controle, std::string_view texte) {
     case Genre::BarreEtat:
       break;
   }
+}
+
+// At the end of the document, without moving the box's own cursor or view.
+void TAccueil::Ajoute(Controle controle, std::string_view texte) {
+  QTextCursor fin(static_cast<QTextEdit*>(Widget(controle))->document());
+  fin.movePosition(QTextCursor::End);
+  fin.insertText(EnQString(texte));
 }
 
 void TAccueil::Montre(Controle controle, bool visible) { Widget(controle)->setVisible(visible); }

@@ -58,6 +58,7 @@ class TAccueil : public QMainWindow, private Fenetre {
 
  private:
   void Ecrit(Controle controle, std::string_view texte) override;
+  void Ajoute(Controle controle, std::string_view texte) override;
   void Montre(Controle controle, bool visible) override;
   void Active(Controle controle, bool actif) override;
   void Place(Controle controle, Rect place) override;

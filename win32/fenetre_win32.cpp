@@ -189,6 +189,9 @@ void FenetreWin32::CreeControle(const DescriptionControle& description) {
   hwnds_[index] = controle;
   if (!description.image.empty()) images_[index] = std::make_unique<ImageWin32>(description.image);
   if (description.genre == Genre::Bouton) SansFocus(controle);
+  // An edit control takes 30,000 characters by default, and text added at
+  // its end no further.
+  if (description.genre == Genre::BoiteErreurs) SendMessageW(controle, EM_SETLIMITTEXT, 0, 0);
 }
 
 // Every control shows its hint as a tool-tip, the window's when it has none.
@@ -398,6 +401,16 @@ void FenetreWin32::Ecrit(Controle controle, std::string_view texte) {
   if (genre == Genre::Image || genre == Genre::BarreEtat) return;
   SetWindowTextW(Hwnd(controle), LignesWindows(texte).c_str());
   if (genre == Genre::Bouton) InvalidateRect(Hwnd(controle), nullptr, TRUE);
+}
+
+// At the end of the edit control's text; its view stays at the first line.
+void FenetreWin32::Ajoute(Controle controle, std::string_view texte) {
+  HWND boite = Hwnd(controle);
+  const LRESULT fin = SendMessageW(boite, WM_GETTEXTLENGTH, 0, 0);
+  SendMessageW(boite, EM_SETSEL, static_cast<WPARAM>(fin), fin);
+  SendMessageW(boite, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(LignesWindows(texte).c_str()));
+  SendMessageW(boite, EM_SETSEL, 0, 0);
+  SendMessageW(boite, EM_SCROLLCARET, 0, 0);
 }
 
 void FenetreWin32::Montre(Controle controle, bool visible) {

@@ -66,6 +66,7 @@ class FenetreWin32 : private Fenetre {
 
   // Fenetre
   void Ecrit(Controle controle, std::string_view texte) override;
+  void Ajoute(Controle controle, std::string_view texte) override;
   void Montre(Controle controle, bool visible) override;
   void Active(Controle controle, bool actif) override;
   void Place(Controle controle, Rect place) override;

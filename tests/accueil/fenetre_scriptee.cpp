@@ -11,6 +11,8 @@ FenetreScriptee::FenetreScriptee() {
 
 void FenetreScriptee::Ecrit(Controle controle, std::string_view texte) { (*this)[controle].texte = texte; }
 
+void FenetreScriptee::Ajoute(Controle controle, std::string_view texte) { (*this)[controle].texte += texte; }
+
 void FenetreScriptee::Montre(Controle controle, bool visible) { (*this)[controle].visible = visible; }
 
 void FenetreScriptee::Active(Controle controle, bool actif) { (*this)[controle].actif = actif; }

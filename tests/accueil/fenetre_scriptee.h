@@ -37,6 +37,7 @@ class FenetreScriptee : public Fenetre {
   std::optional<int> statut;
 
   void Ecrit(Controle controle, std::string_view texte) override;
+  void Ajoute(Controle controle, std::string_view texte) override;
   void Montre(Controle controle, bool visible) override;
   void Active(Controle controle, bool actif) override;
   void Place(Controle controle, Rect place) override;

@@ -2,6 +2,9 @@
 // during a run and a run that fails part-way.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "accueil_test.h"
 #include "chemins.h"
 #include "tables_lieux.h"
@@ -176,17 +179,58 @@ TEST_F(Traitement, QuitteOrTheCloseBoxOutsideARunEndsTheProgramAtOnce) {
 }
 
 // ChampLigne is brought up to date and events are handled at the first
-// record, then once every 40 ms, then after the last record.
+// record, then once every 40 ms, then after the last record; the clock
+// itself is read once every 256 records, never for each.
 TEST_F(Traitement, ProgressIsShownAndEventsHandledEveryFortyMillisecondsAndAfterTheLastRecord) {
   auto temps = std::chrono::steady_clock::time_point();
-  Demarre(Parametres({}, {}, [&] { return temps += std::chrono::milliseconds(1); }));
+  int lectures = 0;
+  Demarre(Parametres({}, {}, [&] {
+    ++lectures;
+    return temps += std::chrono::milliseconds(5);
+  }));
   EcritTables(dossier);
-  Ouvre(EcritDeces(dossier, 500), "", false);
+  Ouvre(EcritDeces(dossier, 3000), "", false);
   accueil->BoutonTraiteClick();
-  std::vector<std::string> attendues;
-  for (int ligne = 1; ligne <= 500; ligne += 40) attendues.push_back(std::to_string(ligne));
-  attendues.push_back("500");
-  EXPECT_EQ(fenetre->lignesAuxEvenements, attendues);
+  // Read at records 1, 257, 513...: 40 ms have passed at the ninth reading.
+  EXPECT_THAT(fenetre->lignesAuxEvenements, ElementsAre("1", "2049", "3000"));
+  EXPECT_EQ(lectures, 12);
+}
+
+// A long list goes into the box at its final size, by pieces of whole lines
+// with the events handled after each: Quitte clicked while it fills ends
+// the program once the outcome is shown.
+TEST_F(Traitement, TheErrorBoxFillsByPiecesAndAnswersMeanwhile) {
+  EcritTables(dossier);
+  Ouvre(EcritDeces(dossier, 6000, 6000), "", false);
+  std::vector<std::string> morceaux;
+  std::optional<Rect> placeAuPremier;
+  std::function<void()> quitteEnRemplissant = [&] {
+    const std::string& texte = Etat(Controle::Commentaire).texte;
+    if (texte.empty()) {
+      fenetre->enAttente.push_back(quitteEnRemplissant);
+      return;
+    }
+    if (!placeAuPremier) {
+      placeAuPremier = Etat(Controle::Commentaire).place;
+      accueil->BoutonQuiteClick();
+    }
+    morceaux.push_back(texte);
+    if (morceaux.size() < 10) fenetre->enAttente.push_back(quitteEnRemplissant);
+  };
+  fenetre->enAttente.push_back(quitteEnRemplissant);
+  std::optional<int> statutAuMessage = -1;
+  dialogues->pendantMessage = [&](std::string_view) { statutAuMessage = fenetre->statut; };
+
+  accueil->BoutonTraiteClick();
+  EXPECT_EQ(placeAuPremier, (Rect{0, 0, 441, 123}));
+  const std::string& texte = Etat(Controle::Commentaire).texte;
+  ASSERT_GE(morceaux.size(), 2u) << "a list of 6000 lines goes in by pieces";
+  for (std::size_t k = 0; k + 1 < morceaux.size(); ++k) EXPECT_EQ(morceaux[k].back(), '\n') << "whole lines only";
+  EXPECT_EQ(morceaux.back(), texte);
+  EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), 5999);
+  EXPECT_EQ(texte.substr(texte.rfind('\n') + 1), "Code commune de décès, ligne n° 6000 : 99999 de DUPONT Jean");
+  EXPECT_EQ(statutAuMessage, std::nullopt);
+  EXPECT_EQ(fenetre->statut, 0);
 }
 
 // A click queued after the last throttled update is handled before the
