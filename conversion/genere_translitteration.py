@@ -28,6 +28,9 @@ At least one mark: the decompositions to a single character are duplicates
 of another character, not letters with accents, and one of them would give
 ";" (U+037E, the Greek question mark), the field separator of the deaths
 files and of the import lines. They stay "?", as the Kelvin sign does.
+Only letters: a symbol with a mark is another symbol, and its base would
+say the opposite (≠ is = with a stroke, ≯ is >): it stays "?", as do the
+spacing accents with a mark (΅, ¨ with an acute).
 A character Windows-1252 holds never enters the table (Š stays Š): the
 conversion gives its own byte first.
 """
@@ -69,7 +72,8 @@ def windows1252():
 
 
 def lit_unicode(dossier):
-    """(version, SHA-256 of UnicodeData.txt, code point -> canonical decomposition)."""
+    """(version, SHA-256 of UnicodeData.txt, code point -> canonical
+    decomposition, the code points of the letters)."""
     chemin = os.path.join(dossier, "UnicodeData.txt")
     try:
         with open(chemin, "rb") as fichier:
@@ -82,14 +86,17 @@ def lit_unicode(dossier):
     if not version:
         raise ErreurDonnees(f"version de Unicode introuvable dans {dossier}/ReadMe.txt")
     decompositions = {}
+    lettres = set()
     for numero, ligne in enumerate(contenu.decode("ascii").splitlines(), 1):
         champs = ligne.split(";")
         if len(champs) != 15:
             raise ErreurDonnees(f"{chemin}, ligne {numero} : 15 champs attendus")
+        if champs[2].startswith("L"):
+            lettres.add(int(champs[0], 16))
         # A tag such as <compat> marks a compatibility decomposition, which does not count.
         if champs[5] and not champs[5].startswith("<"):
             decompositions[int(champs[0], 16)] = [int(point, 16) for point in champs[5].split()]
-    return version.group(1), hashlib.sha256(contenu).hexdigest(), decompositions
+    return version.group(1), hashlib.sha256(contenu).hexdigest(), decompositions, lettres
 
 
 def decomposition_complete(point, decompositions):
@@ -98,14 +105,14 @@ def decomposition_complete(point, decompositions):
     return [p for partie in decompositions[point] for p in decomposition_complete(partie, decompositions)]
 
 
-def construit(decompositions, octets):
+def construit(decompositions, lettres, octets):
     """Sorted (code point, byte) pairs for every character the rules give a letter."""
     table = {}
     for point in decompositions:
         if point in octets:
             continue
         base, *marques = decomposition_complete(point, decompositions)
-        if base in octets and marques and all(m in MARQUES for m in marques):
+        if base in octets and base in lettres and marques and all(m in MARQUES for m in marques):
             table[point] = octets[base]
     for lettre, latine in LETTRES.items():
         if ord(lettre) in octets or ord(lettre) in decompositions:
@@ -179,8 +186,8 @@ def main():
     options = arguments.parse_args()
 
     try:
-        version, empreinte, decompositions = lit_unicode(options.unicode)
-        table = construit(decompositions, windows1252())
+        version, empreinte, decompositions, lettres = lit_unicode(options.unicode)
+        table = construit(decompositions, lettres, windows1252())
         verifie(table)
         ecrit(options.sortie, ecrit_table(table, version, empreinte))
     except (ValueError, IndexError) as erreur:

@@ -17,7 +17,7 @@ struct Translitteration {
   char octet;
 };
 
-inline constexpr std::array<Translitteration, 455> kTranslitterations = {{
+inline constexpr std::array<Translitteration, 448> kTranslitterations = {{
     {0x0100, 'A'},  // Ā
     {0x0101, 'a'},  // ā
     {0x0102, 'A'},  // Ă
@@ -221,7 +221,6 @@ inline constexpr std::array<Translitteration, 455> kTranslitterations = {{
     {0x0231, 'o'},  // ȱ
     {0x0232, 'Y'},  // Ȳ
     {0x0233, 'y'},  // ȳ
-    {0x0385, '\xA8'},  // ΅
     {0x1E00, 'A'},  // Ḁ
     {0x1E01, 'a'},  // ḁ
     {0x1E02, 'B'},  // Ḃ
@@ -466,13 +465,7 @@ inline constexpr std::array<Translitteration, 455> kTranslitterations = {{
     {0x1EF7, 'y'},  // ỷ
     {0x1EF8, 'Y'},  // Ỹ
     {0x1EF9, 'y'},  // ỹ
-    {0x1FC1, '\xA8'},  // ῁
-    {0x1FED, '\xA8'},  // ῭
-    {0x1FEE, '\xA8'},  // ΅
     {0x212B, 'A'},  // Å
-    {0x2260, '='},  // ≠
-    {0x226E, '<'},  // ≮
-    {0x226F, '>'},  // ≯
 }};
 
 }  // namespace obitrans

@@ -178,6 +178,8 @@ TEST(Windows1252, CharactersItLacksBecomeTheirPlainForm) {
       // Each is another character alone, with no mark: ";" for the first.
       {"a decomposition without a mark", "\u037E\u212A", "??"},
       {"four bytes, a compatibility decomposition", "\U0001D400", "?"},
+      // Letters only: ≠ is "=" with a stroke.
+      {"a symbol with a mark", "\u2260\u226F\u0385", "???"},
   };
   std::string ligne;
   for (const Cas& c : cas) {
