@@ -131,12 +131,23 @@ void FenetreWin32::SurCreation() {
   CreeBulles();
   Dispose();
 
-  // The designed place, and the client area of the table at this DPI.
+  // The client area of the table at this DPI, at the designed place scaled,
+  // moved only as far as it takes for the whole window to lie in the work
+  // area of its screen: at 144 dpi the place alone would put the right edge
+  // off a 1280-pixel screen.
   const Rect& place = Description(Controle::Fenetre).place;
   RECT cadre{0, 0, Echelle(place.largeur), Echelle(place.hauteur)};
   AdjustWindowRectExForDpi(&cadre, kStyle, FALSE, 0, dpi_);
-  SetWindowPos(hwnd_, nullptr, Echelle(place.x), Echelle(place.y), cadre.right - cadre.left,
-               cadre.bottom - cadre.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const LONG largeur = cadre.right - cadre.left, hauteur = cadre.bottom - cadre.top;
+  POINT coin{Echelle(place.x), Echelle(place.y)};
+  MONITORINFO ecran{};
+  ecran.cbSize = sizeof ecran;
+  if (GetMonitorInfoW(MonitorFromPoint(coin, MONITOR_DEFAULTTONEAREST), &ecran)) {
+    const RECT& zone = ecran.rcWork;
+    coin.x = std::max(zone.left, std::min(coin.x, zone.right - largeur));
+    coin.y = std::max(zone.top, std::min(coin.y, zone.bottom - hauteur));
+  }
+  SetWindowPos(hwnd_, nullptr, coin.x, coin.y, largeur, hauteur, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FenetreWin32::CreeControle(const DescriptionControle& description) {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # obitrans.exe under Wine on a display of its own (Xvfb), driven with
-# xdotool as a user would: the caption and the client size; Ouvre, the file
-# typed into the file dialog, the department, the monthly question, Traite;
-# the output files must be the bytes the Linux obitrans-cli writes with the
-# same answers, the outcome box the one the error count calls for, and the
-# error box must hold the command line's error list, selected and copied
-# with the keyboard. Then Quitte ends the program with status 0.
+# xdotool as a user would: at 144 and 120 dpi, the caption, the client size
+# scaled and the whole window on the screen; at 96 dpi, the caption and the
+# client size; Ouvre, the file typed into the file dialog, the department,
+# the monthly question, Traite; the output files must be the bytes the Linux
+# obitrans-cli writes with the same answers, the outcome box the one the
+# error count calls for, and the error box must hold the command line's
+# error list, selected and copied with the keyboard. Then Quitte ends the
+# program with status 0. Last, Quitte clicked while a run fills the box with
+# 100,000 error lines ends the program once the outcome is shown.
 # Saves a picture of the window after the run as fenetre.png.
 #   fenetre_wine.sh WINE64 WINESERVER OBITRANS.EXE OBITRANS-CLI SOURCES DOSSIER
 set -euo pipefail
@@ -31,6 +34,7 @@ xvfb=$!
 programme=""
 fin() {
   [ -n "$programme" ] && kill "$programme" 2>/dev/null
+  ppp 96 || true  # the prefix is shared with the other tests
   "$wineserver" -k 2>/dev/null || true
   kill "$xvfb" 2>/dev/null
   wait 2>/dev/null || true
@@ -69,6 +73,31 @@ touches() {
 }
 # clic X Y: a click at X Y in the main window's client area.
 clic() { xdotool mousemove --window "$accueil" "$1" "$2" click 1; }
+# ppp DPI: the text size Wine gives the next programs, in dots per inch.
+ppp() {
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  "$wineserver" -w
+}
+# lance EXE: starts the window program and waits for its window (accueil).
+lance() {
+  "$wine" "$1" >>"$travail/obitrans.journal" 2>&1 &
+  programme=$!
+  accueil=$(fenetre "Obitrans V. 1.11 du 13/05/2020" 60)
+}
+# quitte: Quitte at DPI $1 (96 by default), then the program must end with status 0.
+quitte() {
+  local ppp=${1:-96} statut=0
+  clic $((403 * ppp / 96)) $((149 * ppp / 96))
+  for _ in $(seq 100); do kill -0 "$programme" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$programme" 2>/dev/null; then
+    echoue "Quitte did not end the program${2:+ ($2)}"
+    kill "$programme"
+  else
+    wait "$programme" || statut=$?
+    [ "$statut" = 0 ] && ok "Quitte: status 0${2:+ ($2)}" || echoue "Quitte: status $statut${2:+ ($2)}"
+  fi
+  programme=""
+}
 chemin_windows() { printf 'Z:%s' "${1//\//\\}"; }
 
 # ouvre NOM DEPARTEMENT MENSUEL(oui|non|-): the open step through its dialogs.
@@ -122,9 +151,27 @@ done
 "$linux" "$travail/linux-petit/Généalogie/deces-2019.csv" >"$travail/erreurs-petit.txt" 2>/dev/null || true
 cp "$exe" "$travail/windows-petit/Généalogie/obitrans.exe"
 
-"$wine" "$travail/windows-petit/Généalogie/obitrans.exe" >"$travail/obitrans.journal" 2>&1 &
-programme=$!
-accueil=$(fenetre "Obitrans V. 1.11 du 13/05/2020" 60)
+# Larger text sizes: the window scaled with them, and wholly on the screen
+# although its designed place, scaled, would put it partly off.
+ecran_l=$(xwininfo -root | awk '/Width:/ { print $2 }')
+ecran_h=$(xwininfo -root | awk '/Height:/ { print $2 }')
+for p in 144 120; do
+  ppp "$p"
+  lance "$exe"
+  ok "caption at $p dpi"
+  read -r x y l h < <(xwininfo -id "$accueil" | awk '/Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /Width:/ { l = $2 } /Height:/ { h = $2 } END { print x, y, l, h }')
+  attendue="$((484 * p / 96))x$((196 * p / 96))"
+  [ "${l}x$h" = "$attendue" ] && ok "client size $attendue at $p dpi" ||
+    echoue "client size ${l}x$h at $p dpi, not $attendue"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + l)) -le "$ecran_l" ] && [ $((y + h)) -le "$ecran_h" ] &&
+    ok "on the ${ecran_l}x$ecran_h screen at $p dpi" ||
+    echoue "at $p dpi the window (${l}x$h at $x,$y) goes off the ${ecran_l}x$ecran_h screen"
+  quitte "$p" "$p dpi"
+done
+ppp 96
+
+lance "$travail/windows-petit/Généalogie/obitrans.exe"
 ok "caption"
 taille=$(xwininfo -id "$accueil" | awk '/Width:/ { l = $2 } /Height:/ { h = $2 } END { print l "x" h }')
 [ "$taille" = 484x196 ] && ok "client size 484x196" || echoue "client size $taille, not 484x196"
@@ -161,14 +208,29 @@ else
     "$travail/erreurs-fenetre.txt" | head -c 600)"
 fi
 
+quitte
+
+# Quitte late in a long run, while 100,000 error lines fill the box (40,000
+# empty records, three lines each): the outcome comes, then the program ends.
+mkdir -p "$travail/vides"
+cp "$sources"/exemples/dico_*.csv "$travail/vides/"
+{ head -n 1 "$sources/exemples/deces-demo.csv"; head -c 40000 /dev/zero | tr '\0' '\n'; } >"$travail/vides/deces-vides.csv"
+lance "$exe"
+ouvre "$(chemin_windows "$travail/vides/deces-vides.csv")" "" non
+clic 241 149
+sleep 1
+xdotool search --onlyvisible --name "^Erreurs !\$" >/dev/null 2>&1 &&
+  echoue "the outcome came within a second: Quitte was not clicked during the run"
 clic 403 149
+issue=$(fenetre "Erreurs !" 120) && touches "$issue" Return
 statut=0
 for _ in $(seq 100); do kill -0 "$programme" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$programme" 2>/dev/null; then
-  echoue "Quitte did not end the program"
+  echoue "Quitte clicked during the run did not end the program after its outcome"
 else
   wait "$programme" || statut=$?
-  programme=""
-  [ "$statut" = 0 ] && ok "Quitte: status 0" || echoue "Quitte: status $statut"
+  [ "$statut" = 0 ] && ok "Quitte during a run: the outcome, then status 0" ||
+    echoue "Quitte during a run: status $statut"
 fi
+programme=""
 exit "$echec"
