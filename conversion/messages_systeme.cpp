@@ -42,9 +42,11 @@ namespace {
 
 // The errno of the system codes that the C runtime maps to a catch-all:
 // EINVAL for those it does not know, EACCES for the whole range of disk
-// faults. `numero` for any other.
+// faults, EBADF for a write refused. `numero` for any other.
 int NumeroWindows(unsigned long code, int numero) {
   switch (code) {
+    case ERROR_ACCESS_DENIED:
+      return EACCES;
     case ERROR_FILE_TOO_LARGE:
       return EFBIG;
     case ERROR_DISK_FULL:
@@ -70,7 +72,8 @@ int NumeroWindows(unsigned long code, int numero) {
 
 std::string CauseDerniereErreur() {
   const int numero = errno;
-  return TexteErreurSysteme(numero == EINVAL || numero == EACCES ? NumeroWindows(_doserrno, numero) : numero);
+  const bool fourreTout = numero == EINVAL || numero == EACCES || numero == EBADF;
+  return TexteErreurSysteme(fourreTout ? NumeroWindows(_doserrno, numero) : numero);
 }
 
 #else

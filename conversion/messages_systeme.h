@@ -14,8 +14,9 @@ std::string TexteErreurSysteme(int numero);
 
 // The cause of the C library call that just failed, from errno. On Windows
 // the C runtime has no errno for some of the system's codes (a file too
-// large gives EINVAL, a faulty disk EACCES): there the system's own code
-// behind it tells them apart.
+// large gives EINVAL, a faulty disk EACCES, a write refused EBADF): there
+// the system's own code behind it, which the C runtime keeps in _doserrno,
+// tells them apart.
 std::string CauseDerniereErreur();
 
 }  // namespace obitrans

@@ -53,6 +53,7 @@ TEST(MessagesSysteme, WindowsCodesBehindTheCRuntimesCatchAlls) {
       {EACCES, ERROR_WRITE_PROTECT, "Disque en lecture seule"},
       {EACCES, ERROR_WRITE_FAULT, "Erreur d'entrée-sortie"},
       {EACCES, ERROR_ACCESS_DENIED, "Accès refusé"},
+      {EBADF, ERROR_ACCESS_DENIED, "Accès refusé"},
       {EINVAL, ERROR_INVALID_PARAMETER, std::strerror(EINVAL)},
   };
   for (const Cas& c : cas) {
