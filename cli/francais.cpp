@@ -78,7 +78,8 @@ class AideFrancaise : public CLI::Formatter {
     return debut + Coupe(usage, largeur_, Colonnes(debut), Colonnes(debut)) + '\n';
   }
 
-  std::string make_group(std::string groupe, bool positionnels, std::vector<const CLI::Option*> options) const override {
+  std::string make_group(std::string groupe, bool positionnels,
+                         std::vector<const CLI::Option*> options) const override {
     if (groupe == kOptionsCachees) return {};
     std::string texte = "\n" + groupe + std::string(kEspaceInsecable) + ":\n";
     for (const CLI::Option* option : options) texte += make_option(option, positionnels);

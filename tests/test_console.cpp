@@ -69,9 +69,11 @@ TEST(Terminal, AFailureSaysWhyInFrenchOnALineOfItsOwn) {
   const SurTerminal r = LanceSurTerminal(OBITRANS_CLI, {deces}, {.tailleFichierMax = 300'000});
   EXPECT_EQ(r.statut, 1);
   EXPECT_NE(r.octets.find("] 1 / 2000"), std::string::npos) << "no bar drawn:\n" << r.octets;
-  const std::string sortie = CheminUtf8(CheminNatif(CheminSortieInitial(dossier.DossierUtf8(), "", "deces.csv")).filename());
+  const std::string sortie =
+      CheminUtf8(CheminNatif(CheminSortieInitial(dossier.DossierUtf8(), "", "deces.csv")).filename());
   EXPECT_EQ(Ecran(r.octets),
-            std::vector<std::string>{deces + " : Écriture impossible dans le fichier « " + sortie + " » : Fichier trop gros"})
+            std::vector<std::string>{deces + " : Écriture impossible dans le fichier « " + sortie +
+                                     " » : Fichier trop gros"})
       << r.octets;
 }
 
@@ -87,7 +89,8 @@ TEST(Terminal, TheHelpIsCutAtWordBoundariesToTheWidth) {
     SCOPED_TRACE(testing::Message() << cas.colonnes << " columns, COLUMNS=" << (cas.columns ? cas.columns : "unset"));
     std::vector<std::string> lignes;
     if (cas.colonnes > 0) {
-      const SurTerminal r = LanceSurTerminal(OBITRANS_CLI, {"--help"}, {.colonnes = cas.colonnes, .columns = cas.columns});
+      const SurTerminal r =
+          LanceSurTerminal(OBITRANS_CLI, {"--help"}, {.colonnes = cas.colonnes, .columns = cas.columns});
       ASSERT_EQ(r.statut, 0);
       lignes = Ecran(r.octets);
     } else {
