@@ -1,6 +1,7 @@
 #include "comportement_accueil.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 #include "dossier_ouverture.h"
 #include "emplacement_tables.h"
 #include "erreurs.h"
+#include "messages_systeme.h"
 #include "ouverture.h"
 #include "suivi_traitement.h"
 #include "traitement.h"
@@ -146,7 +148,7 @@ void ComportementAccueil::Protege(const std::function<void()>& action) {
   } catch (const ErreurFatale& e) {
     ArretFatal(e.what());
   } catch (const std::bad_alloc&) {
-    dialogues_.Message(Icone::Erreur, parametres_.nomProgramme, "Mémoire insuffisante.");
+    dialogues_.Message(Icone::Erreur, parametres_.nomProgramme, TexteErreurSysteme(ENOMEM) + ".");
   } catch (const std::exception& e) {
     dialogues_.Message(Icone::Erreur, parametres_.nomProgramme, e.what());
   } catch (...) {

@@ -1,16 +1,36 @@
 #include "console.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
 #include <streambuf>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
 namespace obitrans {
+
+namespace {
+
+constexpr int kLargeurParDefaut = 80;
+
+// The columns COLUMNS holds, 0 when it holds none.
+int LargeurEnvironnement() {
+  const char* valeur = std::getenv("COLUMNS");
+  if (valeur == nullptr) return 0;
+  const std::string_view texte(valeur);
+  int largeur = 0;
+  const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), largeur);
+  return erreur == std::errc() && fin == texte.data() + texte.size() && largeur > 0 ? largeur : 0;
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
@@ -114,6 +134,17 @@ std::vector<std::string> ArgumentsUtf8(int, char**) {
 }
 
 bool ErreurSurConsole() { return EstConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+bool SortieSurConsole() { return EstConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+int LargeurConsole() {
+  if (const int largeur = LargeurEnvironnement(); largeur > 0) return largeur;
+  for (const DWORD flux : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    CONSOLE_SCREEN_BUFFER_INFO etat;
+    if (GetConsoleScreenBufferInfo(GetStdHandle(flux), &etat) && etat.srWindow.Right > etat.srWindow.Left)
+      return etat.srWindow.Right - etat.srWindow.Left + 1;
+  }
+  return kLargeurParDefaut;
+}
 
 ConsoleUtf8::ConsoleUtf8() : etat_(std::make_unique<Etat>()) {
   if (const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE); EstConsole(h))
@@ -129,6 +160,16 @@ struct ConsoleUtf8::Etat {};
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv) { return {argv + (argc > 0 ? 1 : 0), argv + argc}; }
 
 bool ErreurSurConsole() { return isatty(STDERR_FILENO) != 0; }
+bool SortieSurConsole() { return isatty(STDOUT_FILENO) != 0; }
+
+int LargeurConsole() {
+  if (const int largeur = LargeurEnvironnement(); largeur > 0) return largeur;
+  for (const int flux : {STDOUT_FILENO, STDERR_FILENO}) {
+    winsize taille{};
+    if (ioctl(flux, TIOCGWINSZ, &taille) == 0 && taille.ws_col > 0) return taille.ws_col;
+  }
+  return kLargeurParDefaut;
+}
 
 ConsoleUtf8::ConsoleUtf8() = default;
 

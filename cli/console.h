@@ -14,9 +14,15 @@ namespace obitrans {
 // not survive: there they are read again from the UTF-16 command line.
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
 
-// True when standard error is a console or a terminal; never for a file, a
-// pipe, or Windows' NUL device.
+// True when standard error, or standard output, is a console or a
+// terminal; never for a file, a pipe, or Windows' NUL device.
 bool ErreurSurConsole();
+bool SortieSurConsole();
+
+// The columns the program's text may fill: COLUMNS when it holds a number,
+// as for the GNU programs, else the width of the console or terminal that
+// standard output or standard error shows on, else 80. Read once, at start.
+int LargeurConsole();
 
 // While it lives, the program's UTF-8 on std::cout and std::cerr shows as
 // written. A Windows console is given it as UTF-16 text, whatever its code

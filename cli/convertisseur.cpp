@@ -1,16 +1,20 @@
 #include "convertisseur.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <new>
 #include <optional>
 #include <system_error>
+#include <utility>
 
+#include "barre_progression.h"
 #include "chemins.h"
 #include "emplacement_tables.h"
 #include "collisions.h"
 #include "erreurs.h"
+#include "messages_systeme.h"
 #include "signaux.h"
 #include "ouverture.h"
 #include "traitement.h"
@@ -31,34 +35,34 @@ class ReponsesLigneDeCommande : public QuestionsOuverture {
   const OptionsConvertisseur& options_;
 };
 
-// Counts the lines written, notes the output files, and draws a bar of the
-// records done when the journal is a terminal.
+// Counts the lines written, notes the output files, moves the bar on, and
+// writes the error lines, after a heading that names the deaths file when
+// the batch holds more than one.
 class RapportLigneDeCommande : public RapportTraitement {
  public:
-  RapportLigneDeCommande(const Contexte& contexte, std::ostream& sortie, std::ostream& journal, bool barre)
-      : contexte_(contexte), sortie_(sortie), journal_(journal), barre_(barre && contexte.NbActes > 0),
-        sorties_{contexte.CheminSortie} {}
-
-  void DebutActe(std::int64_t numero) override {
-    if (!barre_) return;
-    const auto pourcent = static_cast<int>(numero * 100 / contexte_.NbActes);
-    if (pourcent == dernierPourcent_) return;
-    dernierPourcent_ = pourcent;
-    const int plein = pourcent / 4;
-    journal_ << "\r[" << std::string(plein, '#') << std::string(25 - plein, ' ') << "] " << numero << " / "
-             << contexte_.NbActes << std::flush;
+  RapportLigneDeCommande(const Contexte& contexte, std::ostream& sortie, bool sortieSurConsole,
+                         BarreProgression& barre, std::string entete)
+      : contexte_(contexte), sortie_(sortie), sortieSurConsole_(sortieSurConsole), barre_(barre),
+        entete_(std::move(entete)), sorties_{contexte.CheminSortie} {
+    barre_.Demarre(contexte.NbActes);
   }
+
+  void DebutActe(std::int64_t numero) override { barre_.Avance(numero); }
   void ActeEcrit(std::int64_t) override { ++lignesEcrites_; }
   void PartieChangee(std::string_view) override { sorties_.push_back(contexte_.CheminSortie); }
-  void ActesComptes(std::int64_t) override { EffaceBarre(); }
-  // Printed at once: the list is never held in memory.
-  void LigneErreur(std::string_view ligne) override { sortie_ << Windows1252VersUtf8(ligne) << '\n'; }
-  bool ArretDemande() override { return SignalArret() != 0; }
-
-  void EffaceBarre() {
-    if (barre_ && dernierPourcent_ >= 0) journal_ << '\r' << std::string(60, ' ') << '\r' << std::flush;
-    dernierPourcent_ = -1;
+  void ActesComptes(std::int64_t) override { barre_.Arrete(); }
+  // Printed at once: the list is never held in memory. On the terminal that
+  // shows the bar, the line goes out before the bar comes back below it.
+  void LigneErreur(std::string_view ligne) override {
+    if (sortieSurConsole_) barre_.Efface();
+    if (!entete_.empty()) sortie_ << std::exchange(entete_, {}) << '\n';
+    sortie_ << Windows1252VersUtf8(ligne) << '\n';
+    if (sortieSurConsole_) {
+      sortie_ << std::flush;
+      barre_.Retablit();
+    }
   }
+  bool ArretDemande() override { return SignalArret() != 0; }
 
   std::int64_t LignesEcrites() const { return lignesEcrites_; }
   const std::vector<std::string>& Sorties() const { return sorties_; }
@@ -66,9 +70,9 @@ class RapportLigneDeCommande : public RapportTraitement {
  private:
   const Contexte& contexte_;
   std::ostream& sortie_;
-  std::ostream& journal_;
-  bool barre_;
-  int dernierPourcent_ = -1;
+  const bool sortieSurConsole_;
+  BarreProgression& barre_;
+  std::string entete_;  // written before the first error line, then empty
   std::int64_t lignesEcrites_ = 0;
   std::vector<std::string> sorties_;
 };
@@ -127,12 +131,19 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
     journal << *collision << '\n';
     return kErreurUsage;
   }
+  BarreProgression barre(journal, options.barreProgression, options.largeurConsole);
+  // Every message of the run goes through here: the bar makes way first.
+  const auto message = [&]() -> std::ostream& {
+    barre.Arrete();
+    return journal;
+  };
+  const bool lot = options.fichiers.size() > 1;
   std::map<std::string, std::optional<TablesLieux>> tablesParDossier;
   ReponsesLigneDeCommande reponses(options);
   int statut = kSucces;
   for (const std::string& fichier : options.fichiers) {
     if (SignalArret() != 0) {
-      journal << "Conversion interrompue avant « " << fichier << " ».\n";
+      message() << "Conversion interrompue avant « " << fichier << " ».\n";
       return StatutInterruption();
     }
     Contexte contexte;
@@ -144,38 +155,34 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
       const std::string dossierTables = ChoisitEmplacementTables(contexte).dossier;
       std::future<TablesLieux> enAvance = ChargeEnAvance(tablesParDossier[dossierTables], dossierTables);
       OuvreFichierDeces(contexte, fichier, reponses);
-      RapportLigneDeCommande rapport(contexte, sortie, journal, options.barreProgression);
-      try {
-        const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
-        std::optional<TablesLieux>& tables = tablesParDossier[emplacement.dossier];
-        // A load that failed is left to the run: it loads them again and
-        // reports the failure where it always does.
-        if (enAvance.valid() && emplacement.dossier == dossierTables) {
-          try {
-            tables = enAvance.get();
-          } catch (...) {
-          }
+      RapportLigneDeCommande rapport(contexte, sortie, options.erreursSurConsole, barre,
+                                     lot ? "== " + fichier + " ==" : std::string());
+      const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
+      std::optional<TablesLieux>& tables = tablesParDossier[emplacement.dossier];
+      // A load that failed is left to the run: it loads them again and
+      // reports the failure where it always does.
+      if (enAvance.valid() && emplacement.dossier == dossierTables) {
+        try {
+          tables = enAvance.get();
+        } catch (...) {
         }
-        const std::int64_t nbErreurs = Traite(contexte, tables, rapport);
-        Resume(journal, contexte, emplacement, rapport, nbErreurs);
-      } catch (...) {
-        rapport.EffaceBarre();
-        throw;
       }
+      const std::int64_t nbErreurs = Traite(contexte, tables, rapport);
+      Resume(message(), contexte, emplacement, rapport, nbErreurs);
     } catch (const ErreurFatale& e) {
       sortie << std::flush;
-      journal << e.what() << '\n';
+      message() << fichier << " : " << e.what() << '\n';
       return kErreurFatale;
     } catch (const TraitementInterrompu& e) {
       sortie << std::flush;
-      journal << e.what() << '\n';
+      message() << e.what() << '\n';
       return StatutInterruption();
     } catch (const std::exception& e) {
       // A failed file (a read, a write, memory exhausted by a line that never
       // ends): its error lines so far went out, its reason, and on to the next.
       sortie << std::flush;
       const bool memoire = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-      journal << fichier << " : " << (memoire ? "mémoire insuffisante" : e.what()) << '\n';
+      message() << fichier << " : " << (memoire ? TexteErreurSysteme(ENOMEM) : std::string(e.what())) << '\n';
       statut = kEchecFichier;
     }
   }
@@ -183,7 +190,7 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
   // The error lines are part of the result: losing them (standard output
   // sent to a full disk) is a failure, never a success.
   if (!sortie && statut == kSucces) {
-    journal << "Écriture impossible de la liste des erreurs\n";
+    message() << "Écriture impossible de la liste des erreurs\n";
     statut = kEchecFichier;
   }
   return statut;

@@ -12,6 +12,7 @@
 #include "acces_fichiers.h"
 #include "chemins.h"
 #include "erreurs.h"
+#include "messages_systeme.h"
 #include "octets.h"
 #include "windows1252.h"
 
@@ -25,18 +26,13 @@ constexpr std::size_t kTailleTampon = 1 << 20;
 constexpr char kFinFichier = '\x1A';
 constexpr std::string_view kMarqueOrdre = "\xEF\xBB\xBF";  // UTF-8 byte order mark
 
-std::string Cause() {
-  const int numero = errno;
-  return numero != 0 ? std::string(std::strerror(numero)) : std::string("erreur d'entrée-sortie");
-}
-
 // Up to `taille` bytes of `fichier` into `destination`; 0 at its end. Throws
 // ErreurFichier, naming the file `nom`, when reading fails.
 std::size_t Lit(std::FILE* fichier, char* destination, std::size_t taille, std::string_view nom) {
   errno = 0;
   const std::size_t lus = std::fread(destination, 1, taille, fichier);
   if (lus == 0 && std::ferror(fichier))
-    throw ErreurFichier("Lecture impossible du fichier « " + std::string(nom) + " » : " + Cause());
+    throw ErreurFichier("Lecture impossible du fichier « " + std::string(nom) + " » : " + CauseDerniereErreur());
   return lus;
 }
 
@@ -160,7 +156,7 @@ void CompteEnParallele(std::vector<Troncon>& troncons, std::FILE* fichier, const
       const std::uint64_t position = debut + (k - 1) * taille;
       errno = 0;
       if (!PlaceFichier(f, position))
-        throw ErreurFichier("Lecture impossible du fichier « " + std::string(nom) + " » : " + Cause());
+        throw ErreurFichier("Lecture impossible du fichier « " + std::string(nom) + " » : " + CauseDerniereErreur());
       troncons[k] = CompteTroncon(f, k + 1 < troncons.size() ? taille : ~std::uint64_t{0}, t, nom);
     }
   };
@@ -228,7 +224,7 @@ std::int64_t LecteurTexte::CompteLignes() {
 void LecteurTexte::Rembobine() {
   errno = 0;
   if (std::fseek(fichier_.get(), 0, SEEK_SET) != 0)
-    throw ErreurFichier("Relecture impossible du fichier « " + nom_ + " » : " + Cause());
+    throw ErreurFichier("Relecture impossible du fichier « " + nom_ + " » : " + CauseDerniereErreur());
   std::clearerr(fichier_.get());
   debut_ = fin_ = 0;
   termine_ = false;
@@ -330,7 +326,7 @@ void EcrivainTexte::Ecrit(std::string_view lignes) {
   errno = 0;
   const std::size_t ecrits = std::fwrite(lignes.data(), 1, lignes.size(), fichier_.get());
   if (ecrits < lignes.size()) {
-    const std::string cause = Cause();
+    const std::string cause = CauseDerniereErreur();
     const std::size_t finLigne = lignes.substr(0, ecrits).rfind('\n');
     if (finLigne != std::string_view::npos) octetsComplets_ += finLigne + 1;
     throw ErreurFichier("Écriture impossible dans le fichier « " + CheminUtf8(chemin_.filename()) +
@@ -345,7 +341,7 @@ void EcrivainTexte::Ferme() {
   errno = 0;
   if (std::fclose(fichier_.release()) != 0)
     throw ErreurFichier("Fermeture impossible du fichier « " + CheminUtf8(chemin_.filename()) +
-                        " » : " + Cause());
+                        " » : " + CauseDerniereErreur());
 }
 
 void EcrivainTexte::Abandonne() {

@@ -159,7 +159,7 @@ TEST(LigneDeCommande, FatalCasesExitWith2AndConvertNothingFurther) {
 
     const Resultat r = Execute(arguments);
     EXPECT_EQ(r.statut, 2);
-    EXPECT_NE(r.erreur.find(std::string(c.texte) + "\n"), std::string::npos) << r.erreur;
+    EXPECT_NE(r.erreur.find(CheminUtf8(premier) + " : " + c.texte + "\n"), std::string::npos) << r.erreur;
     EXPECT_EQ(r.sortie, "");
     for (const fs::directory_entry& entree : fs::directory_iterator(dossier.Chemin())) {
       const std::string nom = CheminUtf8(entree.path().filename());
@@ -186,14 +186,36 @@ TEST(LigneDeCommande, ARunThatFailsPartWayExitsWith1AndGoesOnWithTheNextFile) {
 
   const Resultat r = Execute({"--mensuel", CheminUtf8(bloque), CheminUtf8(suivant)});
   EXPECT_EQ(r.statut, 1);
-  EXPECT_NE(r.erreur.find(CheminUtf8(bloque)), std::string::npos) << r.erreur;
-  EXPECT_EQ(r.sortie, "Erreur date naissance ligne n° 11 : 1930 de A B\n");  // the lines found so far
+  EXPECT_NE(r.erreur.find(CheminUtf8(bloque) + " : Création impossible du fichier « "), std::string::npos) << r.erreur;
+  // The lines found so far, under the file's name.
+  EXPECT_EQ(r.sortie, "== " + CheminUtf8(bloque) + " ==\nErreur date naissance ligne n° 11 : 1930 de A B\n");
   std::string partie1;
   for (int n = 1; n <= 10; ++n)
     partie1 += LigneAttendue("25056;Besançon;25;L25;D;05/01/2019;;bloque.csv;Acte n° 12;DUPONT;Jean Pierre;"
                              "Besançon (25);01/01/1930;M", n);
   EXPECT_EQ(LitTout(Sortie(dossier, "-bloque-m01.csv")), partie1);
   EXPECT_FALSE(LitTout(Sortie(dossier, "-suivant.csv")).empty());
+}
+
+// Error lines of a batch, each file's under its name as given; a file
+// without any has no heading. One file alone has none either (above).
+TEST(LigneDeCommande, ABatchHeadsEachFilesErrorLinesWithItsName) {
+  DossierTemporaire dossier;
+  EcritTables(dossier, kCommunes);
+  const fs::path a = dossier.Ecrit("a.csv", FichierDeces(kActes));
+  const fs::path b = dossier.Ecrit("b.csv", Deces(2));
+  const fs::path c = dossier.Ecrit("c.csv", FichierDeces({kActes[1], kActes[0]}));
+
+  const Resultat r = Execute({CheminUtf8(a), CheminUtf8(b), CheminUtf8(c)});
+  EXPECT_EQ(r.statut, 0) << r.erreur;
+  EXPECT_EQ(r.sortie, "== " + CheminUtf8(a) + " ==\n"
+                      "Erreur date naissance ligne n° 2 : 1930 de DURAND Paul\n"
+                      "Erreur date décès ligne n° 2 :  de DURAND Paul\n"
+                      "Code commune de décès, ligne n° 2 : 99999 de DURAND Paul\n"
+                      "== " + CheminUtf8(c) + " ==\n"
+                      "Erreur date naissance ligne n° 1 : 1930 de DURAND Paul\n"
+                      "Erreur date décès ligne n° 1 :  de DURAND Paul\n"
+                      "Code commune de décès, ligne n° 1 : 99999 de DURAND Paul\n");
 }
 
 TEST(LigneDeCommande, SummariesAreFrenchWithPluralsAndGroupedNumbers) {
@@ -226,6 +248,12 @@ TEST(LigneDeCommande, UsageErrorsAreExplainedInFrenchAndExitWith64) {
       {{"--inconnu", "x.csv", "--autre"}, "Arguments inattendus : --inconnu --autre"},
       {{"x.csv", "--departement"}, "Valeur attendue après --departement"},
       {{"--mensuel=oui", "x.csv"}, "Valeur refusée pour --mensuel"},
+      {{"--departement", "25", "--departement", "26", "x.csv"}, "Option donnée plusieurs fois : --departement"},
+      {{"--fils", "1", "x.csv", "--fils", "2"}, "Option donnée plusieurs fois : --fils"},
+      {{"--fils", "0", "x.csv"}, "Valeur refusée pour --fils : 0 (un nombre entre 1 et 64 est attendu)"},
+      {{"--fils", "65", "x.csv"}, "Valeur refusée pour --fils : 65 (un nombre entre 1 et 64 est attendu)"},
+      {{"x.csv", "--fils"}, "Valeur attendue après --fils"},
+      {{"--tables", "", "x.csv"}, "Valeur refusée pour --tables : valeur vide"},
   };
   for (const Cas& c : cas) {
     const Resultat r = Execute(c.arguments);
@@ -242,8 +270,9 @@ TEST(LigneDeCommande, VersionAndHelpInFrench) {
 
   const Resultat aide = Execute({"--help"});
   EXPECT_EQ(aide.statut, 0);
-  for (const char* texte : {"Utilisation: obitrans-cli [OPTIONS] FICHIER...", "--departement TEXTE", "--mensuel", "--tables",
-                            "FICHIER TEXTE ... OBLIGATOIRE", "Affiche cette aide", "Affiche la version"})
+  for (const char* texte : {"Utilisation\u00A0: obitrans-cli [OPTIONS] FICHIER...", "--departement CODE", "--mensuel",
+                            "--tables DOSSIER", "FICHIER TEXTE ... OBLIGATOIRE", "Affiche cette aide",
+                            "Affiche la version"})
     EXPECT_NE(aide.sortie.find(texte), std::string::npos) << texte << "\nin:\n" << aide.sortie;
 }
 

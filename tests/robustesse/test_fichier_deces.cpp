@@ -176,7 +176,7 @@ TEST_F(DossierDeces, ALineThatNeverEndsIsAFailureWithItsMessage) {
   // before the next block fills memory.
   const ResultatCli resultat = LanceCli({CheminDeces(), "--fils", "1"}, {.memoireMax = 512ull << 20});
   EXPECT_EQ(resultat.statut, 1);
-  EXPECT_NE(resultat.journal.find("deces.csv : mémoire insuffisante"), std::string::npos) << resultat.journal;
+  EXPECT_NE(resultat.journal.find("deces.csv : Mémoire insuffisante"), std::string::npos) << resultat.journal;
   EXPECT_EQ(LitTout(CheminSortie()), lignes);
 #endif
 }
@@ -195,7 +195,7 @@ TEST_F(DossierDeces, MemoryRunningOutOnAnyThreadIsAFailureWithItsMessage) {
   EcritDeces(contenu);
   const ResultatCli resultat = LanceCli({CheminDeces(), "--fils", "2"}, {.memoireMax = 300ull << 20});
   EXPECT_EQ(resultat.statut, 1) << resultat.journal;
-  EXPECT_NE(resultat.journal.find("deces.csv : mémoire insuffisante"), std::string::npos) << resultat.journal;
+  EXPECT_NE(resultat.journal.find("deces.csv : Mémoire insuffisante"), std::string::npos) << resultat.journal;
   std::int64_t nombre = 0;
   EXPECT_TRUE(LignesEntieres(LitTout(CheminSortie()), nombre));
 #endif
@@ -223,7 +223,7 @@ TEST_F(DossierDeces, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
     if (resultat.statut == 0) {
       EXPECT_TRUE(LitTout(CheminSortie()) == lignes);
     } else {
-      EXPECT_NE(resultat.journal.find("deces.csv : mémoire insuffisante"), std::string::npos) << resultat.journal;
+      EXPECT_NE(resultat.journal.find("deces.csv : Mémoire insuffisante"), std::string::npos) << resultat.journal;
     }
   }
 #endif

@@ -121,7 +121,12 @@ TEST_P(DisqueQuiSeRemplit, SaysSoAndKeepsOnlyWholeLines) {
 
   const ResultatCli resultat = LanceCli({dossier.DossierUtf8() + ici + "deces.csv"}, lancement);
   EXPECT_EQ(resultat.statut, 1);
-  EXPECT_NE(resultat.journal.find("Écriture impossible"), std::string::npos) << resultat.journal;
+  // The cause in French, whatever language the system speaks.
+  const char* cause = GetParam() == DisquePlein::TailleLimitee ? "Fichier trop gros" : "Disque plein";
+  EXPECT_NE(resultat.journal.find("deces.csv : Écriture impossible dans le fichier « " +
+                                  CheminUtf8(sortie.filename()) + " » : " + cause + "\n"),
+            std::string::npos)
+      << resultat.journal;
   EXPECT_FALSE(ResumeDeSucces(resultat.journal)) << resultat.journal;
   std::int64_t lignes = 0;
   EXPECT_TRUE(LignesEntieres(LitTout(sortie), lignes));
