@@ -6,14 +6,20 @@
 # form, side by side; then the window against obitrans-cli on the year. Each
 # time is the median of paired rounds (in each round the floor and every
 # program run once, one after the other, outputs removed outside the timed
-# region, cache warm); the outputs of every run must be the same bytes. The
-# peak memory comes from untimed runs.
+# region, cache warm); the outputs of every run must be the same bytes. Each
+# program's processor time (user and system) is the median over the same
+# runs; the peak memory comes from untimed runs.
 #
 #   bench/annee.sh [DOSSIER]     data and outputs go to DOSSIER
 #                                (default ${TMPDIR:-/tmp}/obitrans-annee)
 #   OBITRANS_CLI_AVANT=path bench/annee.sh
 #                                also times another obitrans-cli (an earlier
 #                                build) in the same rounds, for a before/after
+#   LIEN_STATIQUE=1 bench/annee.sh
+#                                also builds obitrans-cli linked whole (-static,
+#                                the C library too) in build-mesures-statique/
+#                                and times it in the same rounds against the
+#                                packaged, dynamically linked one
 #
 # Targets: the year within 2 x the floor, within 3.3 x with one thread; peak
 # memory under 64 MB and not growing with the number of records; the window
@@ -28,13 +34,24 @@ construction="$racine/build-mesures"
 tours=${TOURS:-5}
 actes_annee=650000
 graine=1
-avant=${OBITRANS_CLI_AVANT:-}
+avant=${OBITRANS_CLI_AVANT:-} nom_avant="earlier build"
 
-echo "Building obitrans-cli (Release) in $construction" >&2
-cmake -S "$racine" -B "$construction" -DCMAKE_BUILD_TYPE=Release \
-  -DOBITRANS_FENETRE=OFF -DOBITRANS_TESTS=OFF >/dev/null
-cmake --build "$construction" --target obitrans-cli >/dev/null
+# A Release obitrans-cli built in $1, with the CMake arguments that follow.
+construit() {
+  local dossier=$1
+  shift
+  echo "Building obitrans-cli (Release) in $dossier" >&2
+  cmake -S "$racine" -B "$dossier" -DCMAKE_BUILD_TYPE=Release \
+    -DOBITRANS_FENETRE=OFF -DOBITRANS_TESTS=OFF "$@" >/dev/null
+  cmake --build "$dossier" --target obitrans-cli >/dev/null
+}
+construit "$construction"
 cli="$construction/cli/obitrans-cli"
+if [ -n "${LIEN_STATIQUE:-}" ]; then
+  [ -z "$avant" ] || { echo "OBITRANS_CLI_AVANT and LIEN_STATIQUE: one at a time" >&2; exit 1; }
+  construit "$racine/build-mesures-statique" -DCMAKE_EXE_LINKER_FLAGS=-static
+  avant="$racine/build-mesures-statique/cli/obitrans-cli" nom_avant="linked whole"
+fi
 
 ecart() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 mediane() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -42,13 +59,16 @@ taille_mo() { awk -v o="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", o / 1048576 
 rapport() { awk -v c="$1" -v p="$2" 'BEGIN { printf "%.2f", c / p }'; }
 
 # One timed run of a program ($2...) on the deaths file $1, started
-# straight from the shell as the floor's cat are: sets temps (seconds), keeps
-# the output's checksum in somme.
+# straight from the shell as the floor's cat are: sets temps (seconds) and
+# processeur (the program's user and system time, in seconds, from the
+# shell's `times` before and after, which must run in this shell, not in a
+# subshell), keeps the output's checksum in somme.
 lance() {
   local entree=$1 dossier
   shift
   dossier=$(dirname "$entree")
   rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
+  times >"$dossier/processeur-avant.txt"
   local t0=$EPOCHREALTIME
   if ! "$@" "$entree" >"$dossier/erreurs.txt" 2>"$dossier/journal.txt"; then
     echo "$* failed on $entree:" >&2
@@ -56,7 +76,10 @@ lance() {
     exit 1
   fi
   local t1=$EPOCHREALTIME
+  times >"$dossier/processeur-apres.txt"
   temps=$(ecart "$t0" "$t1")
+  processeur=$(awk 'FNR == 2 { gsub(/[ms]/, " "); s = $1 * 60 + $2 + $3 * 60 + $4; if (NR == FNR) a = s; else b = s }
+    END { printf "%.3f", b - a }' "$dossier/processeur-avant.txt" "$dossier/processeur-apres.txt")
   somme=$(cat "$dossier"/4-EXPORT_BASE1_PARTIE4_* "$dossier/erreurs.txt" | md5sum | cut -d' ' -f1)
 }
 
@@ -84,10 +107,10 @@ declare -A res
 mesure() {
   local cas=$1 entree=$2 dossier sortie t0 t1 reference=""
   dossier=$(dirname "$entree")
-  local plancher="" deux="" un="" anc=""
+  local plancher="" deux="" un="" anc="" p_deux="" p_un="" p_anc=""
   for ((tour = 1; tour <= tours; tour++)); do
     lance "$entree" "$cli"
-    deux+=" $temps" reference=${reference:-$somme}
+    deux+=" $temps" p_deux+=" $processeur" reference=${reference:-$somme}
     [ "$somme" = "$reference" ] || { echo "outputs differ between runs on $entree" >&2; exit 1; }
     sortie=$(ls "$dossier"/4-EXPORT_BASE1_PARTIE4_*)
     rm -f "$dossier/copie"
@@ -98,11 +121,11 @@ mesure() {
     plancher+=" $(ecart "$t0" "$t1")"
     rm -f "$dossier/copie"
     lance "$entree" "$cli" --fils 1
-    un+=" $temps"
+    un+=" $temps" p_un+=" $processeur"
     [ "$somme" = "$reference" ] || { echo "one thread gives other bytes on $entree" >&2; exit 1; }
     if [ -n "$avant" ]; then
       lance "$entree" "$avant"
-      anc+=" $temps"
+      anc+=" $temps" p_anc+=" $processeur"
       [ "$somme" = "$reference" ] || { echo "the earlier build gives other bytes on $entree" >&2; exit 1; }
     fi
   done
@@ -110,12 +133,13 @@ mesure() {
   res[$cas,erreurs]=$(wc -l <"$dossier/erreurs.txt")
   res[$cas,plancher]=$(mediane "$plancher")
   res[$cas,deux]=$(mediane "$deux") res[$cas,un]=$(mediane "$un")
+  res[$cas,p_deux]=$(mediane "$p_deux") res[$cas,p_un]=$(mediane "$p_un")
   res[$cas,r_deux]=$(rapport "${res[$cas,deux]}" "${res[$cas,plancher]}")
   res[$cas,r_un]=$(rapport "${res[$cas,un]}" "${res[$cas,plancher]}")
   res[$cas,rss_deux]=$(memoire "$entree" "$cli")
   res[$cas,rss_un]=$(memoire "$entree" "$cli" --fils 1)
   if [ -n "$avant" ]; then
-    res[$cas,avant]=$(mediane "$anc")
+    res[$cas,avant]=$(mediane "$anc") res[$cas,p_avant]=$(mediane "$p_anc")
     res[$cas,r_avant]=$(rapport "${res[$cas,avant]}" "${res[$cas,plancher]}")
     res[$cas,rss_avant]=$(memoire "$entree" "$avant")
   fi
@@ -165,12 +189,15 @@ ligne "obitrans-cli, every core (s)" deux
 ligne "obitrans-cli, one thread (s)" un
 ligne "ratio, every core (target <= 2)" r_deux
 ligne "ratio, one thread (target <= 3.3)" r_un
+ligne "processor, every core (s)" p_deux
+ligne "processor, one thread (s)" p_un
 ligne "peak RSS, every core (MB)" rss_deux
 ligne "peak RSS, one thread (MB)" rss_un
 if [ -n "$avant" ]; then
-  ligne "earlier build (s)" avant
-  ligne "ratio, earlier build" r_avant
-  ligne "peak RSS, earlier build (MB)" rss_avant
+  ligne "$nom_avant (s)" avant
+  ligne "ratio, $nom_avant" r_avant
+  ligne "processor, $nom_avant (s)" p_avant
+  ligne "peak RSS, $nom_avant (MB)" rss_avant
 fi
 case "${res[fenetre]}" in
   not*) echo "window: ${res[fenetre]}" ;;
