@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, unpacks it into a scratch root and
-# checks what a user would get: computed Depends, the programs, the desktop
-# files, the reference tables, and obitrans-cli starting from the unpacked
-# tree and converting with those tables.
+# checks what a user would get: computed Depends, the programs, their manual
+# pages and documentation, the desktop files, the reference tables, and
+# obitrans-cli starting from the unpacked tree and converting with those
+# tables; then lintian on the package, which must find no error and no
+# warning.
 # Usage: verifie_paquet.sh BUILD_DIR SCRATCH_DIR VERSION WITH_WINDOW(0|1)
 set -euo pipefail
 build=$1 essai=$2 version=$3 fenetre=$4
@@ -28,6 +30,10 @@ racine="$essai/racine"
 dpkg-deb -x "$paquet" "$racine"
 attendus=(
   usr/bin/obitrans-cli
+  usr/share/man/man1/obitrans-cli.1.gz
+  usr/share/doc/obitrans/copyright
+  usr/share/doc/obitrans/changelog.gz
+  usr/share/doc/obitrans/README.md.gz
   usr/share/applications/obitrans.desktop
   usr/share/metainfo/fr.obitrans.obitrans.metainfo.xml
   usr/share/icons/hicolor/48x48/apps/obitrans.png
@@ -38,10 +44,14 @@ attendus=(
   usr/share/obitrans/tables/dico_yvelines.csv
   usr/share/obitrans/tables/README.md
 )
-[ "$fenetre" = 1 ] && attendus+=(usr/bin/obitrans)
+[ "$fenetre" = 1 ] && attendus+=(usr/bin/obitrans usr/share/man/man1/obitrans.1.gz)
 for f in "${attendus[@]}"; do
   [ -f "$racine/$f" ] || echec "$f absent du paquet"
 done
+
+# A new version needs its changelog entry.
+entree=$(zcat "$racine/usr/share/doc/obitrans/changelog.gz" | head -n 1)
+[[ $entree == "obitrans ($version) "* ]] || echec "changelog : « $entree », version attendue $version"
 
 sortie=$("$racine/usr/bin/obitrans-cli" --version)
 echo "$sortie"
@@ -64,3 +74,9 @@ fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate-tree --no-net "$racine"
 fi
+
+# Debian's own checks. An override (packaging/lintian-overrides, installed
+# with the package) says beside it why the tag is wrong here. As root, as in
+# CI, lintian wants to be told it may run.
+command -v lintian >/dev/null || echec "lintian absent (scripts/dependances.sh l'installe)"
+lintian --allow-root --fail-on error,warning --display-info "$paquet" || echec "lintian"

@@ -6,7 +6,7 @@ paquets=(
   qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev
   libgtest-dev libgmock-dev libcli11-dev libbenchmark-dev
   fonts-comic-neue qt6-translations-l10n
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip python3 unicode-data
   xvfb xdotool xclip x11-utils imagemagick
