@@ -159,7 +159,7 @@ void ComportementAccueil::Protege(const std::function<void()>& action) {
 void ComportementAccueil::ArretFatal(std::string_view texte) {
   contexte_.Entree.Ferme();
   contexte_.Sortie = EcrivainTexte();
-  contexte_.VerrouDeces.reset();
+  contexte_.RelacheVerrous();
   dialogues_.Message(Icone::Erreur, "Attention !", texte);
   Termine(kSortieFatale);
 }

@@ -94,8 +94,9 @@ Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
   return Creation::Creee;
 }
 
-bool Verrouille(std::FILE* fichier) {
-  return VerrouillePoignee(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fichier))));
+Verrouillage Verrouille(std::FILE* fichier) {
+  return VerrouillePoignee(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fichier)))) ? Verrouillage::Pris
+                                                                                     : Verrouillage::TenuAilleurs;
 }
 
 bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {
@@ -186,8 +187,9 @@ Creation CreeFichierNeuf(const fs::path& chemin, std::FILE*& fichier) {
 
 // Only a holder stops the run: where the system cannot lock a file at all (a
 // network folder that locks only files open for writing), it goes on unlocked.
-bool Verrouille(std::FILE* fichier) {
-  return flock(fileno(fichier), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+Verrouillage Verrouille(std::FILE* fichier) {
+  return flock(fileno(fichier), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK ? Verrouillage::Pris
+                                                                              : Verrouillage::TenuAilleurs;
 }
 
 bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {

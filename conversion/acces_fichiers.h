@@ -24,9 +24,15 @@ enum class Creation { Creee, Impossible, EnCoursAilleurs, OuvertAilleurs };
 // open and so from being replaced (Windows only).
 Creation CreeFichierNeuf(const std::filesystem::path& chemin, std::FILE*& fichier);
 
-// Locks an open file for this program without waiting; false when another
-// program holds its lock, and only then. The lock ends when the file is closed.
-bool Verrouille(std::FILE* fichier);
+// What became of a request for a lock, taken without waiting.
+enum class Verrouillage {
+  Pris,          // also where the system cannot lock at all (some network folders)
+  TenuAilleurs,  // another run holds it
+  Impossible,    // the system refused for another reason, errno set
+};
+
+// Locks an open file for this program; the lock ends when the file is closed.
+Verrouillage Verrouille(std::FILE* fichier);
 
 // Where reading or writing stands in an open file, and a move elsewhere,
 // with offsets past 2 GB on both platforms; false when that fails.

@@ -6,6 +6,7 @@
 
 #include "acte.h"
 #include "fichier_texte.h"
+#include "verrou_dossier.h"
 
 namespace obitrans {
 
@@ -33,12 +34,20 @@ struct Contexte {
   // bytes read a block (0: the usual size; tests make it tiny).
   int FilsTraitement = 0;
   std::size_t TailleBlocs = 0;
-  // The deaths file held locked from the open step to the end of the run, so
-  // that a second run on it is refused.
+  // The deaths file and the output folder held locked from the open step to
+  // the end of the run, so that a second run on the file, or into the
+  // folder, is refused.
   FichierC VerrouDeces;
+  VerrouDossier VerrouSorties;
 
   // Both files open: what a run needs.
   bool PretATraiter() const { return Entree.EstOuvert() && Sortie.EstOuvert(); }
+  // The run is over, or will not happen: others may convert the file and
+  // write into the folder.
+  void RelacheVerrous() {
+    VerrouDeces.reset();
+    VerrouSorties.Relache();
+  }
 };
 
 }  // namespace obitrans

@@ -4,6 +4,7 @@
 #include "acte.h"
 #include "chemins.h"
 #include "erreurs.h"
+#include "messages_systeme.h"
 #include "noms_sortie.h"
 #include "tables_lieux.h"
 
@@ -24,6 +25,41 @@ bool DepartementSur(std::string_view departement) {
   return departement.find_first_of(kInterdits) == std::string_view::npos;
 }
 
+// The system's own folders of devices and processes (as root, /dev/stdin is
+// a file that opens, and its output would be written in /dev). Their links
+// followed: a folder that leads there is one of them.
+bool DossierSysteme(const std::string& dossier) {
+#ifdef _WIN32
+  (void)dossier;
+  return false;
+#else
+  std::error_code ignore;
+  const std::string reel = (fs::weakly_canonical(CheminNatif(dossier), ignore) / "").string();
+  for (std::string_view systeme : {"/dev/", "/proc/", "/sys/"})
+    if (reel.starts_with(systeme)) return true;
+  return false;
+#endif
+}
+
+// The deaths file and its folder locked for this run, or the fatal that
+// says why not.
+void VerrouilleDecesEtDossier(Contexte& contexte, const fs::path& cheminDeces) {
+  contexte.VerrouDeces.reset(OuvreFichierLecture(cheminDeces));
+  if (!contexte.VerrouDeces)
+    throw ErreurFatale("verrouillage impossible de ce fichier insee : " + CauseDerniereErreur() +
+                       ", arrêt du programme !");
+  if (Verrouille(contexte.VerrouDeces.get()) == Verrouillage::TenuAilleurs)
+    throw ErreurFatale(std::string(kDecesEnCours));
+  switch (contexte.VerrouSorties.Prends(CheminNatif(contexte.Dossier))) {
+    case Verrouillage::Pris:
+      return;
+    case Verrouillage::TenuAilleurs:
+      throw ErreurFatale(std::string(kDossierEnCours));
+    case Verrouillage::Impossible:
+      throw ErreurFatale("verrouillage impossible de ce dossier : " + CauseDerniereErreur() + ", arrêt du programme !");
+  }
+}
+
 // An output name that already leads to the deaths file or to a reference
 // table beside it (through a link or as another name of it): the run would
 // replace what it reads.
@@ -39,7 +75,7 @@ bool EstUneEntree(const Contexte& contexte, const fs::path& sortie) {
 void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuverture& questions) {
   contexte.Entree.Ferme();
   contexte.Sortie = EcrivainTexte();  // an earlier, unconverted output file stays, empty
-  contexte.VerrouDeces.reset();
+  contexte.RelacheVerrous();
 
   const CheminDecoupe decoupe = DecoupeChemin(chemin);
   contexte.Dossier = decoupe.dossier;
@@ -49,12 +85,14 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
 
   LecteurTexte& entree = contexte.Entree;
   const fs::path cheminDeces = CheminNatif(contexte.Dossier + contexte.NomOrigine);
-  if (!entree.Ouvre(cheminDeces)) throw ErreurFatale("impossible d'ouvrir ce fichier insee, arrêt du programme !");
-  contexte.VerrouDeces.reset(OuvreFichierLecture(cheminDeces));
-  if (!contexte.VerrouDeces || !Verrouille(contexte.VerrouDeces.get())) {
+  if (DossierSysteme(contexte.Dossier) || !entree.Ouvre(cheminDeces))
+    throw ErreurFatale("impossible d'ouvrir ce fichier insee, arrêt du programme !");
+  try {
+    VerrouilleDecesEtDossier(contexte, cheminDeces);
+  } catch (...) {
     entree.Ferme();
-    contexte.VerrouDeces.reset();
-    throw ErreurFatale(std::string(kDecesEnCours));
+    contexte.RelacheVerrous();
+    throw;
   }
   try {
     std::string premiere;
@@ -67,7 +105,7 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
     entree.Rembobine();
   } catch (...) {
     entree.Ferme();  // no run may start on a file that was not recognised and counted
-    contexte.VerrouDeces.reset();
+    contexte.RelacheVerrous();
     throw;
   }
   questions.FichierCompte(contexte);
@@ -88,7 +126,7 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
                                 : contexte.Sortie.Cree(cheminSortie);
   if (creation != Creation::Creee) {
     entree.Ferme();
-    contexte.VerrouDeces.reset();
+    contexte.RelacheVerrous();
     switch (creation) {
       case Creation::EnCoursAilleurs:
         throw ErreurFatale(std::string(kSortieEnCours));

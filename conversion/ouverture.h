@@ -24,9 +24,11 @@ class QuestionsOuverture {
 
 inline constexpr int kSeuilMensuel = 100;
 
-// Fatal texts when another conversion already holds the files.
+// Fatal texts when another conversion already holds the files or the folder.
 inline constexpr std::string_view kDecesEnCours =
     "ce fichier insee est déjà en cours de conversion ailleurs, arrêt du programme !";
+inline constexpr std::string_view kDossierEnCours =
+    "une autre conversion écrit déjà dans ce dossier, arrêt du programme !";
 inline constexpr std::string_view kSortieEnCours =
     "le fichier de sortie est déjà en cours d'écriture par une autre conversion, arrêt du programme !";
 // And when another program keeps it open (Windows).
@@ -35,11 +37,13 @@ inline constexpr std::string_view kSortieOuverte =
 
 // Fills `contexte` from the chosen path (UTF-8). Files left open by an
 // earlier step are closed first. Throws ErreurFatale with the user's text for
-// a file that cannot be opened, is not a deaths file, or an output file that
+// a file that cannot be opened (also one named in /dev or /proc, whose folder
+// is no place for an output), is not a deaths file, or an output file that
 // cannot be created (also for a department holding "/", "\" or NUL, which
 // would choose another folder, or whose name leads to the deaths file or a
-// reference table), or files that another conversion holds; ErreurFichier
-// when reading fails. The deaths file stays locked until the run ends.
+// reference table), for a file or a folder that another conversion holds,
+// and when either cannot be locked; ErreurFichier when reading fails. The
+// deaths file and its folder stay locked until the run ends.
 void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuverture& questions);
 
 }  // namespace obitrans

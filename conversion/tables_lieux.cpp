@@ -1,6 +1,7 @@
 #include "tables_lieux.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "chemins.h"
 #include "erreurs.h"
 #include "fichier_texte.h"
+#include "messages_systeme.h"
 #include "octets.h"
 
 namespace obitrans {
@@ -37,8 +39,13 @@ auto CodeDe(const std::vector<Entree>& entrees, std::string Entree::*code) {
 template <typename Ajout>
 void ChargeFichier(const std::string& dossier, std::string_view nom, TamponOctets& tampon, Ajout ajoute) {
   LecteurTexte lecteur;
-  if (!lecteur.Ouvre(CheminNatif(dossier + std::string(nom))))
-    throw ErreurFatale(std::string(nom) + " absent, arrêt du programme !");
+  if (!lecteur.Ouvre(CheminNatif(dossier + std::string(nom)))) {
+    // Absent, or a folder of that name; else it is there but will not open
+    // (too many files open, no right to read it), and the user must know why.
+    if (errno == ENOENT || errno == EINVAL) throw ErreurFatale(std::string(nom) + " absent, arrêt du programme !");
+    throw ErreurFatale("impossible d'ouvrir " + std::string(nom) + " : " + CauseDerniereErreur() +
+                       ", arrêt du programme !");
+  }
   constexpr std::size_t kMorceau = std::size_t{1} << 17;
   std::size_t entame = 0;  // bytes of a line not ended yet, at the start
   bool lignes = false;

@@ -197,11 +197,11 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, Rapp
     rapport.ActesComptes(contexte.NbActes);
     entree.Ferme();
     contexte.Sortie.Ferme();
-    contexte.VerrouDeces.reset();
+    contexte.RelacheVerrous();
   } catch (...) {
     contexte.Entree.Ferme();
     contexte.Sortie.Abandonne();
-    contexte.VerrouDeces.reset();
+    contexte.RelacheVerrous();
     throw;
   }
   rapport.FinTraitement(nbErreurs);

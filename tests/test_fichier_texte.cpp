@@ -331,13 +331,13 @@ TEST(Verrou, OnlyAnotherHolderRefusesIt) {
   const fs::path chemin = dossier.Ecrit("deces.csv", "nom\n");
   const FichierC premier(OuvreFichierLecture(chemin)), second(OuvreFichierLecture(chemin));
   ASSERT_TRUE(premier && second);
-  EXPECT_TRUE(Verrouille(premier.get()));
-  EXPECT_FALSE(Verrouille(second.get()));
+  EXPECT_EQ(Verrouille(premier.get()), Verrouillage::Pris);
+  EXPECT_EQ(Verrouille(second.get()), Verrouillage::TenuAilleurs);
 #ifdef __unix__
   const FichierC sansVerrou(OuvreFichierLecture(chemin));
   ASSERT_TRUE(sansVerrou);
   close(fileno(sansVerrou.get()));  // no lock can be taken through it now
-  EXPECT_TRUE(Verrouille(sansVerrou.get()));
+  EXPECT_EQ(Verrouille(sansVerrou.get()), Verrouillage::Pris);
 #endif
 }
 

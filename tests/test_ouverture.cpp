@@ -4,11 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "chemins.h"
 #include "fixtures_deces.h"
 #include "ouverture.h"
+#include "tables_lieux.h"
 
 namespace obitrans {
 namespace {
@@ -247,6 +256,121 @@ TEST(Ouverture, OpeningAgainWithoutARunReplacesTheFiles) {
   std::string entete;
   ASSERT_TRUE(contexte.Entree.LitLigne(entete));
   EXPECT_EQ(entete, test::kEnteteDeces);
+}
+
+// One conversion at a time writes into a folder: a second open step there,
+// of another deaths file, is refused before it creates anything, however the
+// folder is written; once the first run is over, it goes through.
+TEST(Ouverture, OneConversionAtATimeWritesIntoAFolder) {
+  DossierTemporaire dossier;
+  dossier.Ecrit("deces-2019.csv", Deces(2));
+  dossier.Ecrit("deces-2019-m12.csv", Deces(2));
+  fs::create_directory(dossier.Chemin() / "sous");
+  Contexte premier;
+  ReponsesScriptees reponses;
+  OuvreFichierDeces(premier, dossier.DossierUtf8() + "deces-2019.csv", reponses);
+
+  std::vector<std::string> autresNoms = {dossier.DossierUtf8() + "deces-2019-m12.csv",
+                                         dossier.DossierUtf8() + "sous/../deces-2019-m12.csv"};
+#ifdef _WIN32
+  std::string capitales = autresNoms.front();
+  std::transform(capitales.begin(), capitales.end(), capitales.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  autresNoms.push_back(capitales);  // Windows' names ignore case
+#endif
+  const std::set<std::string> avant = Contenu(dossier.Chemin());
+  for (const std::string& autre : autresNoms) {
+    SCOPED_TRACE(autre);
+    Contexte second;
+    EXPECT_EQ(TexteFatal([&] { OuvreFichierDeces(second, autre, reponses); }), kDossierEnCours);
+    EXPECT_EQ(Contenu(dossier.Chemin()), avant) << "a file was created";
+    EXPECT_FALSE(second.Entree.EstOuvert());
+  }
+
+  premier.Sortie.Ferme();
+  premier.RelacheVerrous();  // as the end of its run does
+  Contexte second;
+  OuvreFichierDeces(second, autresNoms.front(), reponses);
+  EXPECT_TRUE(second.PretATraiter());
+}
+
+// A deaths file reached through the system's folders of devices and
+// processes (as root, /dev/stdin may be a regular file) is not opened: its
+// output would be written there.
+TEST(Ouverture, ADeathsFileNamedInDevOrProcIsNotOpened) {
+#ifdef __linux__
+  DossierTemporaire dossier;
+  const fs::path deces = dossier.Ecrit("deces.csv", Deces(2));
+  const int descripteur = open(deces.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descripteur, 0);
+  for (const std::string& chemin : {"/dev/fd/" + std::to_string(descripteur),
+                                   "/proc/self/fd/" + std::to_string(descripteur)}) {
+    SCOPED_TRACE(chemin);
+    Contexte contexte;
+    ReponsesScriptees reponses;
+    EXPECT_EQ(TexteFatal([&] { OuvreFichierDeces(contexte, chemin, reponses); }),
+              "impossible d'ouvrir ce fichier insee, arrêt du programme !");
+    EXPECT_TRUE(reponses.questions.empty());
+  }
+  close(descripteur);
+#else
+  GTEST_SKIP() << "Linux's /dev and /proc";
+#endif
+}
+
+#ifdef __linux__
+// The fatal text of `action` run in a child process that may open only
+// `enPlus` more files: the other failures of opening, which must name
+// their cause rather than pass for another conversion or a missing file.
+std::string TexteFatalAvecFichiersComptes(int enPlus, const std::function<void()>& action) {
+  int tube[2];
+  if (pipe(tube) != 0) return "(no pipe)";
+  const pid_t enfant = fork();
+  if (enfant == 0) {
+    close(tube[0]);
+    // The tube out of the way, above the descriptors the action may take.
+    const int sortie = fcntl(tube[1], F_DUPFD, 512);
+    close(tube[1]);
+    int libre = 0;
+    while (fcntl(libre, F_GETFD) != -1) ++libre;  // the lowest free descriptor
+    const rlimit limite{static_cast<rlim_t>(libre + enPlus), static_cast<rlim_t>(libre + enPlus)};
+    std::string texte = setrlimit(RLIMIT_NOFILE, &limite) == 0 ? TexteFatal(action) : "(no limit)";
+    if (write(sortie, texte.data(), texte.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(tube[1]);
+  std::string texte;
+  char octets[512];
+  for (ssize_t lus; (lus = read(tube[0], octets, sizeof octets)) > 0;) texte.append(octets, static_cast<size_t>(lus));
+  close(tube[0]);
+  waitpid(enfant, nullptr, 0);
+  return texte;
+}
+#endif
+
+TEST(Ouverture, ALockOrATableThatCannotBeOpenedSaysWhy) {
+#ifdef __linux__
+  DossierTemporaire dossier;
+  dossier.Ecrit("deces.csv", Deces(2));
+  test::EcritTables(dossier, "25056;Besan\xE7on;25;L25\n");
+  const std::string chemin = dossier.DossierUtf8() + "deces.csv";
+  const auto ouvre = [&] {
+    Contexte contexte;
+    ReponsesScriptees reponses;
+    OuvreFichierDeces(contexte, chemin, reponses);
+  };
+  // The deaths file opens, then its lock, then the folder's, each needing one more.
+  EXPECT_EQ(TexteFatalAvecFichiersComptes(1, ouvre),
+            "verrouillage impossible de ce fichier insee : Trop de fichiers ouverts, arrêt du programme !");
+  EXPECT_EQ(TexteFatalAvecFichiersComptes(2, ouvre),
+            "verrouillage impossible de ce dossier : Trop de fichiers ouverts, arrêt du programme !");
+  EXPECT_EQ(TexteFatalAvecFichiersComptes(0, [&] { ChargeTables(dossier.DossierUtf8()); }),
+            "impossible d'ouvrir dico_communes.csv : Trop de fichiers ouverts, arrêt du programme !");
+  fs::remove(dossier.Chemin() / "dico_corse.csv");
+  EXPECT_EQ(TexteFatal([&] { ChargeTables(dossier.DossierUtf8()); }), "dico_corse.csv absent, arrêt du programme !");
+#else
+  GTEST_SKIP() << "limits the files a process may open (setrlimit)";
+#endif
 }
 
 }  // namespace

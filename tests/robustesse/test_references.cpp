@@ -45,7 +45,9 @@ TEST_F(DossierDeces, AnUnreadableTableStopsWithItsMessage) {
   const ResultatCli resultat = LanceCli({CheminDeces()}, {.sansPrivileges = true});
   if (resultat.statut == kUtilisateurImpossible) GTEST_SKIP() << "cannot run as nobody here";
   EXPECT_EQ(resultat.statut, 2);
-  EXPECT_NE(resultat.journal.find("dico_seine.csv absent, arrêt du programme !"), std::string::npos)
+  // There, but it will not open: the message says so, and why.
+  EXPECT_NE(resultat.journal.find("impossible d'ouvrir dico_seine.csv : Accès refusé, arrêt du programme !"),
+            std::string::npos)
       << resultat.journal;
   ASSERT_TRUE(fs::exists(CheminSortie()));
   EXPECT_EQ(fs::file_size(CheminSortie()), 0u);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -147,8 +148,56 @@ TEST_F(SortiesProtegees, ASecondConversionOfTheSameFilesIsRefused) {
     EXPECT_EQ(resultat.statut, 2);
     EXPECT_NE(resultat.journal.find(kSortieEnCours), std::string::npos) << resultat.journal;
   }
+  {
+    // Another deaths file of the folder, another output: the folder is taken.
+    const VerrouTenu enCours(dossier.Chemin());
+    ASSERT_TRUE(enCours.Tenu());
+    const ResultatCli resultat = LanceEtVerifie({CheminDeces()}, false);
+    EXPECT_EQ(resultat.statut, 2);
+    EXPECT_NE(resultat.journal.find(kDossierEnCours), std::string::npos) << resultat.journal;
+  }
   // Once the other conversion is over, the file converts.
   EXPECT_EQ(LanceEtVerifie({CheminDeces()}, true).statut, 0);
+}
+
+// Two runs into one folder, as they happen: a monthly run is under way when
+// another file of the folder, whose output is one of its parts, is
+// converted. The second is refused before it touches anything, and the
+// first writes every part whole.
+TEST_F(SortiesProtegees, ASecondRunIntoTheFolderOfARunUnderWayIsRefused) {
+  // Twelve months of 25,000 deaths, each sorted by place: twelve parts.
+  EcritTables(dossier, "25001;Abbans-Dessous;25;L25\r\n25056;Besan\xE7on;25;L25\r\n");
+  std::vector<std::string> actes;
+  for (int n = 0; n < 300000; ++n)
+    actes.push_back(Enregistrement({"DUPONT*JEAN/", "1", "19300101", "25056", "BESANCON", "", "20190105",
+                                    n % 25000 < 12500 ? "25001" : "25056", std::to_string(n + 1)}));
+  EcritDeces(FichierDeces(actes));
+  dossier.Ecrit("deces-m12.csv", FichierDeces({Acte(1), Acte(2)}));
+  const fs::path premiere = CheminNatif(CheminSortieInitial(dossier.DossierUtf8(), "", "deces-m01.csv"));
+  const fs::path partie12 = CheminNatif(CheminSortieInitial(dossier.DossierUtf8(), "", "deces-m12.csv"));
+
+  CliEnCours mensuel({"--mensuel", "--fils", "1", CheminDeces()});
+  for (int attente = 0; attente < 5000 && !fs::exists(premiere); ++attente)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  mensuel.Signale(SIGSTOP);  // under way, whatever this machine's speed
+  const ResultatCli second = LanceCli({dossier.DossierUtf8() + "deces-m12.csv"});
+  mensuel.Signale(SIGCONT);
+  EXPECT_EQ(second.statut, 2);
+  EXPECT_NE(second.journal.find(kDossierEnCours), std::string::npos) << second.journal;
+
+  const ResultatCli premier = mensuel.Attends();
+  ASSERT_EQ(premier.statut, 0) << premier.journal;
+  // The parts one after the other: the first run's records, each once, in order.
+  std::set<fs::path> parties;
+  for (const auto& entree : fs::directory_iterator(dossier.Chemin()))
+    if (EstUneSortie(entree.path())) parties.insert(entree.path());
+  std::string suite;
+  for (const fs::path& partie : parties) suite += LitTout(partie);
+  std::int64_t lignes = 0;
+  EXPECT_TRUE(LignesEntieres(suite, lignes));
+  EXPECT_EQ(lignes, 300000);
+  EXPECT_EQ(parties.size(), 12u);
+  EXPECT_TRUE(parties.contains(partie12));
 }
 
 TEST_F(SortiesProtegees, ABatchWhoseFilesWouldWriteOneOutputIsRefusedWhole) {
