@@ -41,7 +41,9 @@ void BarreProgression::Dessine() {
 std::string BarreProgression::Texte() const {
   const std::string nombres = std::to_string(fait_) + " / " + std::to_string(total_);
   const int plein = static_cast<int>(std::clamp<std::int64_t>(fait_ * kCases / total_, 0, kCases));
-  std::string texte = "[" + std::string(plein, '#') + std::string(kCases - plein, ' ') + "] " + nombres;
+  std::string texte(1, '[');
+  texte.append(static_cast<std::size_t>(plein), '#').append(static_cast<std::size_t>(kCases - plein), ' ');
+  texte.append("] ").append(nombres);
   if (texte.size() < largeur_) return texte;
   return nombres.size() < largeur_ ? nombres : std::string();
 }
