@@ -38,7 +38,14 @@ void ComportementAccueil::Suivi::ActesComptes(std::int64_t nombre) {
   accueil_.fenetre_.TraiteEvenements();
 }
 
-void ComportementAccueil::Suivi::FinTraitement(std::int64_t nbErreurs) { accueil_.MontreIssue(nbErreurs); }
+// A department that lets no record through leaves an empty file: said
+// before the outcome, which alone would read as a success.
+void ComportementAccueil::Suivi::FinTraitement(std::int64_t nbErreurs) {
+  if (accueil_.contexte_.FiltreDepartement && ecrits_ == 0)
+    accueil_.dialogues_.Message(Icone::Information, "Aucun acte retenu",
+                                "Aucun décès de ce département dans ce fichier : le fichier produit est vide.");
+  accueil_.MontreIssue(nbErreurs);
+}
 
 void ComportementAccueil::Suivi::MontreLigne() {
   if (ligne_ == ligneMontree_) return;

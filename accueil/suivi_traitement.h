@@ -25,7 +25,10 @@ class ComportementAccueil::Suivi : public RapportTraitement {
   void TablesChargees(std::string_view dossier, bool installees) override;
   void DebutTraitement() override;
   void DebutActe(std::int64_t numero) override { ligne_ = numero; }
-  void ActeEcrit(std::int64_t numero) override { ligne_ = numero; }
+  void ActeEcrit(std::int64_t numero) override {
+    ligne_ = numero;
+    ++ecrits_;
+  }
   void PartieChangee(std::string_view label) override;
   void EvenementsEnAttente() override;
   void ActesComptes(std::int64_t nombre) override;
@@ -39,6 +42,7 @@ class ComportementAccueil::Suivi : public RapportTraitement {
   ComportementAccueil& accueil_;
   std::int64_t ligne_ = 0;
   std::int64_t ligneMontree_ = 0;
+  std::int64_t ecrits_ = 0;  // records the filter let through
   std::optional<std::chrono::steady_clock::time_point> miseAJour_;  // none: the first record updates
   int avantHorloge_ = 0;  // records until the clock is read again
 };

@@ -15,6 +15,7 @@
 #include "collisions.h"
 #include "erreurs.h"
 #include "messages_systeme.h"
+#include "noms_sortie.h"
 #include "signaux.h"
 #include "ouverture.h"
 #include "traitement.h"
@@ -127,7 +128,8 @@ int ConvertitFichiers(const OptionsConvertisseur& options, std::ostream& sortie,
     }
   }
   const std::string installees = TrouveTablesInstallees(DossierProgramme());
-  if (const auto collision = CollisionSorties(options.fichiers, options.departement, options.mensuel)) {
+  if (const auto collision =
+          CollisionSorties(options.fichiers, DepartementNormalise(options.departement), options.mensuel)) {
     journal << *collision << '\n';
     return kErreurUsage;
   }

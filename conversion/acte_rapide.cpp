@@ -80,9 +80,11 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::s
   const bool etranger = naissanceTrouvee && naissance.etranger;
   const std::string_view lieuNaissance = !naissanceTrouvee ? kInconnue : naissance.texteNaissance;
   const std::string_view texteDeces = deces.texteDeces;
+  // Born abroad, either form may be written.
+  const std::size_t naissanceMax =
+      std::max(etranger ? champs[5].size() + champs[6].size() + 3 : 0, lieuNaissance.size());
   const std::size_t longueur = kDebut.size() + texteDeces.size() + 10 + kActe.size() + regles.nomOrigine.size() +
-                               kNumeroActe.size() + champs[9].size() + 1 + champs[1].size() + 2 +
-                               (etranger ? champs[5].size() + champs[6].size() + 3 : lieuNaissance.size()) + 1 +
+                               kNumeroActe.size() + champs[9].size() + 1 + champs[1].size() + 2 + naissanceMax + 1 +
                                10 + 2 + kVides.size() + numero.size() + 3;
   // The copies of fixed size may write that far past the line's end.
   char* o = sortie.Place(longueur + std::max(kMargeNoms, TableCommunes::kMargeTextes));
@@ -97,15 +99,20 @@ bool EcritActeRapide(const ChampsActe& champs, const LieuxRapides& lieux, std::s
   *o++ = ';';
   o = EcritNomPrenoms(champs[1], o);
   *o++ = ';';
+  char* const lieu = o;
   if (etranger) {
-    // Born abroad: the commune and the country as the record gives them.
+    // Born abroad: the commune and the country as the record gives them,
+    // when it gives a country; else the table's form, as below.
     o = EcritNomLieu(champs[5], o);
     Copie(o, " (");
+    char* const pays = o;
     o = EcritNomLieu(champs[6], o);
-    *o++ = ')';
-  } else {
-    CopieLieu<TableCommunes::kFenetreNaissance>(o, lieuNaissance);
+    if (o == pays)
+      o = lieu;
+    else
+      *o++ = ')';
   }
+  if (o == lieu) CopieLieu<TableCommunes::kFenetreNaissance>(o, lieuNaissance);
   *o++ = ';';
   CopieDate(o, dateNaissance);
   *o++ = ';';

@@ -16,7 +16,7 @@ struct Contexte {
   std::string NomFichier;    // the same, with "-m01" before the extension in monthly mode
   std::string Extension;     // extension of NomOrigine with its dot (monthly mode only)
   std::string CheminSortie;  // full path of the current output file, UTF-8
-  std::string Departement;   // as typed, UTF-8, possibly empty
+  std::string Departement;   // as typed, normalised (DepartementNormalise), UTF-8, possibly empty
   bool FiltreDepartement = false;
   bool Mensuel = false;
   FormeFichier Forme = FormeFichier::PointsVirgules;

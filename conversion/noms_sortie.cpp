@@ -13,6 +13,15 @@ std::string NomPremierMois(std::string_view nom) {
   return resultat.append("-m01").append(extension);
 }
 
+std::string DepartementNormalise(std::string_view tape) {
+  const std::size_t debut = tape.find_first_not_of(' ');
+  if (debut == std::string_view::npos) return {};
+  std::string code(tape.substr(debut, tape.find_last_not_of(' ') + 1 - debut));
+  for (char& c : code)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return code;
+}
+
 std::string CheminSortieInitial(std::string_view dossier, std::string_view departement,
                                 std::string_view nomFichier) {
   std::string chemin(dossier);

@@ -14,6 +14,11 @@ std::string_view ExtensionDe(std::string_view nom);
 // The first monthly name: "-m01" put before the extension.
 std::string NomPremierMois(std::string_view nom);
 
+// The department code as typed, made what the tables write: without its
+// leading and trailing spaces, its letters a-z in capitals ("2a" gives "2A",
+// " 25 " gives "25"). Empty: no filter.
+std::string DepartementNormalise(std::string_view tape);
+
 // `dossier` + prefix + "-" + `nomFichier`, or with a department
 // `dossier` + prefix + "_d" + `departement` + "-" + `nomFichier`.
 std::string CheminSortieInitial(std::string_view dossier, std::string_view departement,

@@ -110,7 +110,7 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
   }
   questions.FichierCompte(contexte);
 
-  contexte.Departement = questions.Departement();
+  contexte.Departement = DepartementNormalise(questions.Departement());
   contexte.FiltreDepartement = !contexte.Departement.empty();
   contexte.Mensuel = false;
   if (contexte.NbActes > kSeuilMensuel && questions.Mensuel()) {

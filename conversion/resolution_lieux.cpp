@@ -44,7 +44,9 @@ LieuxActe ChercheCommunes(const TableCommunes& communes, std::string_view codeNa
 
 void LieuNaissance(std::string_view nom, std::string_view dept, std::string_view commune,
                    std::string_view pays, std::string& sortie) {
-  const bool etranger = CompareOctets(dept, "980") > 0;
+  // Without a country (INSEE gives none for the overseas collectivities),
+  // "Noumea ()" would say less than the table's "Nouméa (988)".
+  const bool etranger = CompareOctets(dept, "980") > 0 && !pays.empty();
   sortie.assign(etranger ? commune : nom).append(" (").append(etranger ? pays : dept).append(")");
 }
 

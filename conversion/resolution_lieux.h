@@ -30,7 +30,8 @@ LieuxActe ChercheCommunes(const TableCommunes& communes, std::string_view codeNa
                           std::string_view codeDeces);
 
 // "nom (dept)" from the table, or, for a department sorting after "980"
-// (births abroad), "commune (pays)" from the deaths file.
+// (births abroad) when the deaths file gives a country, "commune (pays)"
+// from the deaths file; `pays` as converted.
 void LieuNaissance(std::string_view nom, std::string_view dept, std::string_view commune,
                    std::string_view pays, std::string& sortie);
 

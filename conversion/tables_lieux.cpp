@@ -230,8 +230,22 @@ Correspondance DecoupeCorrespondance(std::string_view ligne) {
   return {std::string(ligne.substr(0, p - 1)), std::string(ligne.substr(p))};
 }
 
+EtatTables EtatDe(const std::string& dossier) {
+  EtatTables etat{dossier, {}};
+  for (std::size_t k = 0; k < kFichiersTables.size(); ++k) {
+    const std::filesystem::path chemin = CheminNatif(dossier + std::string(kFichiersTables[k]));
+    std::error_code taille, date;
+    EtatTables::Fichier fichier{std::filesystem::file_size(chemin, taille),
+                                std::filesystem::last_write_time(chemin, date)};
+    if (!taille && !date) etat.fichiers[k] = fichier;
+  }
+  return etat;
+}
+
 TablesLieux ChargeTables(const std::string& dossier) {
   TablesLieux tables;
+  // Before reading: a file changed meanwhile is read again by the next run.
+  tables.etat = EtatDe(dossier);
   std::error_code erreur;
   const auto octets = std::filesystem::file_size(CheminNatif(dossier + std::string(kFichiersTables[0])), erreur);
   if (!erreur) tables.communes.Prevoit(static_cast<std::size_t>(octets));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,21 +97,37 @@ class TableCorrespondances {
   IndexCodes index_;
 };
 
-struct TablesLieux {
-  TableCommunes communes;
-  TableCorrespondances corse, seine, yvelines;
-};
-
 // The four files, in the order they are loaded.
 inline constexpr std::array<std::string_view, 4> kFichiersTables = {"dico_communes.csv", "dico_corse.csv",
                                                                     "dico_seine.csv", "dico_yvelines.csv"};
+
+// A table folder as it stands: each of the four files' size and time of last
+// change, none for one that is missing. Tables serve again only while the
+// folder they were read from stands as it did.
+struct EtatTables {
+  struct Fichier {
+    std::uintmax_t taille = 0;
+    std::filesystem::file_time_type modifie;
+    friend bool operator==(const Fichier&, const Fichier&) = default;
+  };
+  std::string dossier;
+  std::array<std::optional<Fichier>, kFichiersTables.size()> fichiers;
+  friend bool operator==(const EtatTables&, const EtatTables&) = default;
+};
+EtatTables EtatDe(const std::string& dossier);
+
+struct TablesLieux {
+  TableCommunes communes;
+  TableCorrespondances corse, seine, yvelines;
+  EtatTables etat;  // of their folder, just before they were read
+};
 
 // One line of each form; no quotes removed, no bytes changed.
 Commune DecoupeCommune(std::string_view ligne);
 Correspondance DecoupeCorrespondance(std::string_view ligne);
 
 // Loads the four files from `dossier` (UTF-8, ending with the separator), in
-// the order communes, Corsica, Seine, Yvelines. A file that cannot be opened
+// the order communes, Corsica, Seine, Yvelines, and notes the folder's state. A file that cannot be opened
 // is an ErreurFatale ("dico_….csv absent, arrêt du programme !"); a read
 // failure is an ErreurFichier. Either way nothing is returned half-loaded.
 TablesLieux ChargeTables(const std::string& dossier);

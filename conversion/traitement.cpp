@@ -166,11 +166,14 @@ void ConvertitEnParallele(LectureBlocs& lecture, int fils, FormeFichier forme, c
 std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, RapportTraitement& rapport) {
   std::int64_t nbErreurs = 0;
   try {
-    if (!tables) {
-      const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
+    // The tables this deaths file designates: read again unless those in
+    // memory come from there and the folder stands as it did.
+    const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
+    if (!tables || tables->etat != EtatDe(emplacement.dossier)) {
+      tables.reset();  // nothing half-loaded stays if reading fails
       tables = ChargeTables(emplacement.dossier);
-      rapport.TablesChargees(emplacement.dossier, emplacement.installees);
     }
+    rapport.TablesChargees(emplacement.dossier, emplacement.installees);
     rapport.DebutTraitement();
     LecteurTexte& entree = contexte.Entree;
     const std::string nomOrigine = NomOrigineEnLigne(contexte.NomOrigine);

@@ -16,8 +16,8 @@ namespace obitrans {
 class RapportTraitement {
  public:
   virtual ~RapportTraitement() = default;
-  // Once, right after the run has loaded the tables: the folder they came
-  // from (UTF-8) and whether they are the ones shipped with the program.
+  // Once a run, its tables loaded or kept: the folder they come from
+  // (UTF-8) and whether they are the ones shipped with the program.
   virtual void TablesChargees(std::string_view /*dossier*/, bool /*installees*/) {}
   virtual void DebutTraitement() {}
   virtual void DebutActe(std::int64_t /*numero*/) {}
@@ -36,8 +36,10 @@ class RapportTraitement {
 };
 
 // Runs the conversion of `contexte`, whose files the open step left open.
-// Loads `tables` first when they are not loaded yet, from the folder that
-// ChoisitEmplacementTables gives (ErreurFatale for a missing file). Error
+// Its tables are those of the folder that ChoisitEmplacementTables gives:
+// `tables` serve when they were read from there and none of the four files
+// has changed since (size, time of last change); else they are loaded again
+// (ErreurFatale for a missing file). Error
 // lines go to the report as they are found. Returns the number of error
 // lines. Any failure on the way closes both files, keeps every line written
 // so far whole on disk, and is thrown on (ErreurFichier, or

@@ -198,16 +198,31 @@ TEST(Ouverture, MonthlyQuestionOnlyFrom101Records) {
   }
 }
 
-TEST(Ouverture, TheDepartmentIsUsedAsTyped) {
-  DossierTemporaire dossier;
-  dossier.Ecrit("deces.csv", Deces(1));
-  Contexte contexte;
-  ReponsesScriptees reponses(" 25 ");
-  OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses);
-  EXPECT_EQ(contexte.Departement, " 25 ");
-  EXPECT_TRUE(contexte.FiltreDepartement);
-  EXPECT_EQ(contexte.CheminSortie, dossier.DossierUtf8() + std::string(kPrefixe) + "_d 25 -deces.csv");
-  EXPECT_TRUE(fs::exists(CheminNatif(contexte.CheminSortie)));
+// The department as the tables write it: spaces around it gone, letters
+// a-z in capitals, before the name and the filter use it.
+TEST(Ouverture, TheDepartmentTypedIsNormalisedBeforeAnythingUsesIt) {
+  struct Cas {
+    std::string tape, departement, nom;
+  };
+  const Cas cas[] = {
+      {"2a", "2A", "_d2A-deces.csv"},
+      {" 25 ", "25", "_d25-deces.csv"},
+      {"   ", "", "-deces.csv"},          // nothing left: no filter
+      {"\t2b\t", "\t2B\t", "_d\t2B\t-deces.csv"},  // only spaces go
+      {"é5", "é5", "_dé5-deces.csv"},     // other letters as typed
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.tape);
+    DossierTemporaire dossier;
+    dossier.Ecrit("deces.csv", Deces(1));
+    Contexte contexte;
+    ReponsesScriptees reponses(c.tape);
+    OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses);
+    EXPECT_EQ(contexte.Departement, c.departement);
+    EXPECT_EQ(contexte.FiltreDepartement, !c.departement.empty());
+    EXPECT_EQ(contexte.CheminSortie, dossier.DossierUtf8() + std::string(kPrefixe) + c.nom);
+    EXPECT_TRUE(fs::exists(CheminNatif(contexte.CheminSortie)));
+  }
 }
 
 TEST(Ouverture, ADepartmentThatWouldChooseAnotherFolderIsRefusedBeforeAnyFileIsCreated) {

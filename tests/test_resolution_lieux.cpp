@@ -76,7 +76,9 @@ TEST(ResolutionLieux, ChercheCommunesFindsBothPlacesOrGivesTheDefaults) {
   EXPECT_TRUE(vides.decesTrouve);
 }
 
-TEST(ResolutionLieux, BirthPlaceTextIsForeignOnlyForDepartmentsAfter980) {
+// The deaths file's commune and country only for a department after "980"
+// and a country given: without one, the table's name and department.
+TEST(ResolutionLieux, BirthPlaceTextIsForeignOnlyForDepartmentsAfter980WithACountry) {
   struct Cas {
     std::string_view dept, pays, texte;
   };
@@ -90,7 +92,8 @@ TEST(ResolutionLieux, BirthPlaceTextIsForeignOnlyForDepartmentsAfter980) {
       {"9800", "Algerie", "Alger (Algerie)"},
       {"981", "Algerie", "Alger (Algerie)"},
       {"99", "Algerie", "Alger (Algerie)"},
-      {"99", "", "Alger ()"},
+      {"99", "", "Nom (99)"},
+      {"988", "", "Nom (988)"},
       {"\xE9", "Algerie", "Alger (Algerie)"},  // bytes from 0x80 sort after every digit
   };
   std::string texte;

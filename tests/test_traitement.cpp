@@ -98,6 +98,7 @@ constexpr std::string_view kCommunes =
     "25056;Besançon;25;L25\r\n"
     "25462;Pontarlier;25;L25\r\n"
     "01053;Bourg-en-Bresse;01;L01\r\n"
+    "2A004;Ajaccio;2A;L2A\r\n"
     "99352;Alger;99;Algerie\r\n";
 
 void EcritCommunes(const DossierTemporaire& dossier) { EcritTables(dossier, Cp1252(kCommunes)); }
@@ -294,14 +295,49 @@ TEST(Encodages, LettersWindows1252LacksKeepTheFixedWidthPositions) {
   }
 }
 
+// Births beyond "980" take the deaths file's commune and country only when
+// it gives a country: INSEE gives none for the overseas collectivities, nor
+// now and then for a birth abroad, and the table's name then serves.
+TEST(Naissances, BeyondTheDepartmentsTheCountryOrElseTheTablesName) {
+  struct Cas {
+    const char* code;
+    const char* commune;
+    const char* pays;
+    const char* texte;
+  };
+  const Cas cas[] = {
+      {"98818", "NOUMEA", "", "Nouméa (988)"},
+      {"98735", "PAPEETE", "", "Papeete (987)"},
+      {"98899", "NULLE PART", "", "Inconnue (00)"},  // missing from the table
+      {"99134", "MADRID", "", "Espagne (99)"},
+      {"99134", "MADRID", "  ", "Espagne (99)"},      // capitalised, nothing is left of it
+      {"99134", "MADRID", "ESPAGNE", "Madrid (Espagne)"},
+  };
+  std::vector<std::string> actes, attendues;
+  for (const Cas& c : cas) {
+    actes.push_back(Enregistrement({"DUPONT*JEAN/", "1", "19300101", c.code, c.commune, c.pays, "20190105", "25056",
+                                    std::to_string(actes.size() + 1)}));
+    attendues.push_back(LigneAttendue(std::string("25056;Besançon;25;L25;D;05/01/2019;;deces.csv;Acte n° ") +
+                                          std::to_string(actes.size()) + ";DUPONT;Jean;" + c.texte + ";01/01/1930;M",
+                                      static_cast<int>(actes.size())));
+  }
+  const std::string communes = Cp1252(
+      "25056;Besançon;25;L25\r\n98818;Nouméa;988;Nouvelle-Calédonie\r\n"
+      "98735;Papeete;987;Polynésie française\r\n99134;Espagne;99;Étranger\r\n");
+  std::string toutes;
+  for (const std::string& ligne : attendues) toutes += ligne;
+  EXPECT_EQ(Convertit("deces.csv", FichierDeces(actes), communes).sortie, toutes);
+}
+
 TEST_F(Traitement, DepartmentFilterWritesRecordsBornOrDeadThere) {
   EcritCommunes(dossier);
-  // Birth and death places: 25/01, 01/25, 01/01, unknown/unknown.
+  // Birth and death places: 25/01, 01/25, 01/01, unknown/unknown, 2A/01.
   const std::vector<std::string> actes = {
       Enregistrement({"A*UN/", "1", "19300101", "25056", "", "", "20190101", "01053", "1"}),
       Enregistrement({"B*DEUX/", "1", "19300101", "01053", "", "", "20190101", "25462", "2"}),
       Enregistrement({"C*TROIS/", "1", "19300101", "01053", "", "", "20190101", "01053", "3"}),
       Enregistrement({"D*QUATRE/", "1", "19300101", "99998", "", "", "20190101", "99999", "4"}),
+      Enregistrement({"E*CINQ/", "1", "19300101", "2A004", "", "", "20190101", "01053", "5"}),
   };
   const std::string nom = "décès-2019.csv";
   const std::string nom1252 = "d\xE9" "c\xE8s-2019.csv";
@@ -312,15 +348,19 @@ TEST_F(Traitement, DepartmentFilterWritesRecordsBornOrDeadThere) {
             3),
       LigneAttendue("00000;Inconnue;00;Inconnu;D;01/01/2019;;" + nom + ";Acte n° 4 (99999);D;Quatre;Inconnue (00);01/01/1930;M",
             4),
+      LigneAttendue("01053;Bourg-en-Bresse;01;L01;D;01/01/2019;;" + nom + ";Acte n° 5;E;Cinq;Ajaccio (2A);01/01/1930;M", 5),
   };
   ASSERT_NE(lignes[0].find(nom1252), std::string::npos);  // the file name is written in Windows-1252
 
-  const std::map<std::string, std::vector<int>> ecrits = {
-      {"25", {1, 2}}, {"01", {1, 2, 3}}, {"00", {4}}, {" 25 ", {}}, {"2", {}}};
-  for (const auto& [departement, numeros] : ecrits) {
-    SCOPED_TRACE("department [" + departement + "]");
+  // As typed, the code to compare and name with (spaces gone, capitals), the records written.
+  const std::map<std::string, std::pair<std::string, std::vector<int>>> ecrits = {
+      {"25", {"25", {1, 2}}}, {"01", {"01", {1, 2, 3, 5}}}, {"00", {"00", {4}}}, {" 25 ", {"25", {1, 2}}},
+      {"2", {"2", {}}},       {"2a", {"2A", {5}}},          {"2A", {"2A", {5}}}};
+  for (const auto& [tape, filtre] : ecrits) {
+    const auto& [departement, numeros] = filtre;
+    SCOPED_TRACE("department [" + tape + "]");
     erreurs.clear();
-    Ouvre(nom, FichierDeces(actes), departement);
+    Ouvre(nom, FichierDeces(actes), tape);
     // Filtered out or not, record 4 reports its unknown death place.
     EXPECT_EQ(Lance(), 1);
     EXPECT_EQ(erreurs.size(), 1u);
@@ -543,21 +583,43 @@ TEST_F(Traitement, AStopRequestEndsTheRunAfterTheRecordInProgress) {
   EXPECT_EQ(arret.journal.back(), "evenements");
 }
 
-TEST_F(Traitement, TablesAreLoadedOnceFromTheFirstRunsFolder) {
-  EcritCommunes(dossier);
-  Ouvre("deces.csv", FichierDeces({kQuatreActes[0]}));
-  Lance();
-  ASSERT_TRUE(tables.has_value());
-
-  // Another folder without reference files: the loaded tables serve.
-  DossierTemporaire autre;
+// Each run reads the tables its deaths file designates: those in memory
+// serve again only when they come from the same folder and none of its four
+// files has changed in size or time since; every run says whose they are.
+TEST_F(Traitement, TablesFollowEachDeathsFile) {
+  DossierTemporaire installees, autre;
+  EcritTables(installees, "25056;installees;25;L\r\n");
+  EcritTables(dossier, "25056;a cote;25;L\r\n");
   autre.Ecrit("deces.csv", FichierDeces({kQuatreActes[0]}));
-  ReponsesScriptees reponses;
-  OuvreFichierDeces(contexte, autre.DossierUtf8() + "deces.csv", reponses);
-  EXPECT_EQ(Lance(), 0);
-  EXPECT_EQ(LitTout(CheminNatif(contexte.CheminSortie)), LignesDesQuatreActes("deces.csv")[0]);
-  EXPECT_EQ(std::count(rapport.journal.begin(), rapport.journal.end(), "tables"), 1);
-  EXPECT_EQ(rapport.dossierTables, dossier.DossierUtf8());
+  contexte.DossierTablesInstallees = installees.DossierUtf8();
+  const auto lance = [&](const DossierTemporaire& ou) {
+    ReponsesScriptees reponses;
+    OuvreFichierDeces(contexte, ou.DossierUtf8() + "deces.csv", reponses);
+    contexte.DossierTablesInstallees = installees.DossierUtf8();
+    Lance();
+    const std::string sortie = LitTout(CheminNatif(contexte.CheminSortie));
+    const std::size_t nom = sortie.find("25056;") + 6;  // the death place's name, from the tables read
+    return sortie.substr(nom, sortie.find(";25;") - nom) + " <- " +
+           (rapport.tablesInstallees ? std::string("installees") : rapport.dossierTables);
+  };
+  dossier.Ecrit("deces.csv", FichierDeces({kQuatreActes[0]}));
+  EXPECT_EQ(lance(dossier), "a cote <- " + dossier.DossierUtf8());
+  EXPECT_EQ(lance(autre), "installees <- installees");
+  EXPECT_EQ(lance(dossier), "a cote <- " + dossier.DossierUtf8());
+
+  // The same size and time of last change: the tables in memory serve.
+  const fs::path communes = dossier.Chemin() / "dico_communes.csv";
+  const auto date = fs::last_write_time(communes);
+  dossier.Ecrit("dico_communes.csv", "25056;A COTE;25;L\r\n");
+  fs::last_write_time(communes, date);
+  EXPECT_EQ(lance(dossier), "a cote <- " + dossier.DossierUtf8());
+  // A change of time alone, or of size alone, and they are read again.
+  fs::last_write_time(communes, date + std::chrono::seconds(2));
+  EXPECT_EQ(lance(dossier), "A COTE <- " + dossier.DossierUtf8());
+  dossier.Ecrit("dico_communes.csv", "25056;encore une fois;25;L\r\n");
+  fs::last_write_time(communes, date + std::chrono::seconds(2));
+  EXPECT_EQ(lance(dossier), "encore une fois <- " + dossier.DossierUtf8());
+  EXPECT_EQ(std::count(rapport.journal.begin(), rapport.journal.end(), "tables"), 6) << "one report a run";
 }
 
 // Which folder a run reads: the user's tables beside the deaths file when any

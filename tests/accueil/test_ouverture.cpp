@@ -23,7 +23,7 @@ TEST_F(Ouverture, ConfirmedOpenShowsNameAndCountCreatesTheOutputAndShowsTraite) 
   EXPECT_EQ(Etat(Controle::ChampNombre).texte, "3");
   EXPECT_TRUE(Etat(Controle::BoutonTraite).visible);
   EXPECT_TRUE(accueil->ContexteCourant().PretATraiter());
-  EXPECT_TRUE(fs::exists(dossier.Chemin() / CheminNatif("4-EXPORT_BASE1_PARTIE4_décès-sépultures_d 25 -deces-2019.csv")));
+  EXPECT_TRUE(fs::exists(dossier.Chemin() / CheminNatif("4-EXPORT_BASE1_PARTIE4_décès-sépultures_d25-deces-2019.csv")));
   EXPECT_FALSE(Etat(Controle::LabelPartie).visible);
 }
 

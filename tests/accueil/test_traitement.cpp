@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "accueil_test.h"
 #include "chemins.h"
+#include "processus.h"
 #include "tables_lieux.h"
 
 namespace obitrans::test {
@@ -49,6 +51,48 @@ TEST_F(Traitement, ErrorBoxSizeFollowsTheNumberOfErrorLines) {
     EXPECT_EQ(Etat(Controle::ChampLigne).texte, "20");
     EXPECT_FALSE(Etat(Controle::BoutonTraite).visible);
     EXPECT_EQ(NombreLignes(dossier.Chemin() / CheminNatif(kSortie)), 20);
+  }
+}
+
+// One window session over two folders, in either order: each deaths file
+// converts with the tables its own folder designates (the four beside it,
+// else those installed), to the bytes obitrans-cli writes, and the status
+// bar names them at every run.
+TEST_F(Traitement, EachFileOfASessionConvertsWithTheTablesOfItsOwnFolder) {
+  DossierTemporaire avecTables, sansTables, ligneDeCommande;
+  EcritTables(avecTables);  // its own Besançon, labelled L25
+  // Real codes, which the installed tables know: Besançon is in the Doubs there.
+  for (const DossierTemporaire* d : {&avecTables, &sansTables}) EcritDeces(*d, {"25056", "99999", "75056"});
+  const auto sorties = [](const DossierTemporaire& d) {
+    std::string octets;
+    for (const auto& entree : fs::directory_iterator(d.Chemin()))
+      if (CheminUtf8(entree.path().filename()).starts_with("4-EXPORT")) octets += LitTout(entree.path());
+    return octets;
+  };
+  // What the command line writes for each, in a copy of its folder.
+  std::map<const DossierTemporaire*, std::string> attendues;
+  for (const DossierTemporaire* d : {&avecTables, &sansTables}) {
+    const fs::path copie = ligneDeCommande.Chemin() / (d == &avecTables ? "avec" : "sans");
+    fs::copy(d->Chemin(), copie);
+    ASSERT_EQ(LanceProgramme(OBITRANS_CLI, {CheminUtf8(copie / "deces-2019.csv")}, ligneDeCommande.Chemin() / "sortie",
+                             ligneDeCommande.Chemin() / "journal"),
+              0);
+    attendues[d] = LitTout(copie / CheminNatif(kSortie));
+  }
+  ASSERT_NE(attendues[&avecTables], attendues[&sansTables]);
+
+  for (const bool avecDAbord : {true, false}) {
+    SCOPED_TRACE(avecDAbord ? "own tables first" : "installed tables first");
+    Demarre();
+    for (const DossierTemporaire* d : avecDAbord ? std::vector{&avecTables, &sansTables}
+                                                 : std::vector{&sansTables, &avecTables}) {
+      fs::remove(d->Chemin() / CheminNatif(kSortie));
+      Ouvre(d->Chemin() / "deces-2019.csv");
+      accueil->BoutonTraiteClick();
+      EXPECT_EQ(sorties(*d), attendues[d]) << d->DossierUtf8();
+      EXPECT_EQ(Etat(Controle::PanneauCredit).texte,
+                d == &avecTables ? "Tables de " + avecTables.DossierUtf8() : "Tables livrées avec le programme");
+    }
   }
 }
 
@@ -231,6 +275,26 @@ TEST_F(Traitement, TheErrorBoxFillsByPiecesAndAnswersMeanwhile) {
   EXPECT_EQ(texte.substr(texte.rfind('\n') + 1), "Code commune de décès, ligne n° 6000 : 99999 de DUPONT Jean");
   EXPECT_EQ(statutAuMessage, std::nullopt);
   EXPECT_EQ(fenetre->statut, 0);
+}
+
+// A department that lets no record through is said before the outcome; one
+// that lets one through is not.
+TEST_F(Traitement, AFilterThatKeepsNoRecordSaysSoBeforeTheOutcome) {
+  EcritTables(dossier);
+  const fs::path deces = EcritDeces(dossier, 3);
+  Ouvre(deces, "2a");
+  dialogues->journal.clear();
+  accueil->BoutonTraiteClick();
+  EXPECT_THAT(dialogues->journal,
+              ElementsAre("Aucun acte retenu | Aucun décès de ce département dans ce fichier : le fichier produit est vide.",
+                          "Bravo ! | Transfert terminé !"));
+  EXPECT_EQ(NombreLignes(dossier.Chemin() / CheminNatif("4-EXPORT_BASE1_PARTIE4_décès-sépultures_d2A-deces-2019.csv")), 0);
+
+  Ouvre(deces, " 25 ");
+  dialogues->journal.clear();
+  accueil->BoutonTraiteClick();
+  EXPECT_THAT(dialogues->journal, ElementsAre("Bravo ! | Transfert terminé !"));
+  EXPECT_EQ(NombreLignes(dossier.Chemin() / CheminNatif("4-EXPORT_BASE1_PARTIE4_décès-sépultures_d25-deces-2019.csv")), 3);
 }
 
 // A click queued after the last throttled update is handled before the

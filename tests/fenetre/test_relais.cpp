@@ -69,6 +69,26 @@ TEST_F(Relais, ErrorBoxShowsEveryLineInItsHeight) {
   }
 }
 
+// Two folders in one session, either order: each file converts with its own
+// folder's tables, Besançon labelled L25 there, else with those installed,
+// where it is in the Doubs; the status bar says which.
+TEST_F(Relais, EachFileOfASessionConvertsWithTheTablesOfItsOwnFolder) {
+  DossierTemporaire sansTables;
+  EcritTables(dossier);
+  for (const bool avecDAbord : {true, false}) {
+    SCOPED_TRACE(avecDAbord ? "own tables first" : "installed tables first");
+    NouvelleFenetre();
+    for (const DossierTemporaire* d : avecDAbord ? std::vector{&dossier, &sansTables}
+                                                 : std::vector{&sansTables, &dossier}) {
+      Ouvre(EcritDeces(*d, 3));
+      ASSERT_EQ(Clique(accueil->BoutonTraite), std::nullopt);
+      const std::string sortie = LitTout(d->Chemin() / CheminNatif(kSortie));
+      EXPECT_NE(sortie.find(d == &dossier ? ";25;L25;" : ";25;Doubs;"), std::string::npos) << sortie;
+      EXPECT_EQ(accueil->PanneauCredit->text().startsWith("Tables livrées"), d == &sansTables);
+    }
+  }
+}
+
 TEST_F(Relais, FatalMessageEndsTheEventLoopWithItsStatus) {
   dialogues->fichiers.push_back(CheminUtf8(dossier.Ecrit("liste.csv", "\"NOM\"\n")));
   EXPECT_EQ(Clique(accueil->BoutonOuvre), kSortieFatale);
