@@ -26,7 +26,7 @@ void ComportementAccueil::Suivi::EvenementsEnAttente() {
   avantHorloge_ = kActesEntreHorloges - 1;
   const auto maintenant = accueil_.parametres_.horloge();
   if (miseAJour_ && maintenant - *miseAJour_ < kIntervalle) return;
-  miseAJour_ = maintenant;
+  miseAJour_.emplace(maintenant);
   MontreLigne();
   accueil_.fenetre_.TraiteEvenements();
 }

@@ -79,9 +79,11 @@ ouvre() {
   else
     touches "$saisie" Escape
   fi
+  disparue "$saisie"
   if [ "$3" != - ]; then
     question=$(fenetre "Gros fichier !")
     touches "$question" "$([ "$3" = oui ] && echo y || echo n)"
+    # A click on the window while the question still shows would be lost.
+    disparue "$question"
   fi
-  disparue "$saisie"
 }
