@@ -9,7 +9,7 @@ paquets=(
   dpkg-dev file desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip python3 unicode-data
-  xvfb xdotool xclip x11-utils imagemagick
+  xvfb xdotool xclip x11-utils imagemagick libx11-dev
 )
 manquants=()
 for p in "${paquets[@]}"; do
