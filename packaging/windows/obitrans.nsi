@@ -62,6 +62,7 @@ Var SousTitreFin
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_HEADER_TEXT "Licence"
 !define MUI_PAGE_HEADER_SUBTEXT "Les conditions d'utilisation d'Obitrans et de ses tables de référence."
+!define MUI_LICENSEPAGE_TEXT_TOP "Faites défiler le texte pour le lire en entier."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "$(^ClickNext)"
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${LICENCE}"

@@ -11,17 +11,18 @@
 #    version and converts a copy of the demonstration folder;
 #  - "Obitrans en ligne de commande" opens a prompt under that title in the
 #    Documents, where obitrans-cli, typed by its name, converts a copy of the
-#    demonstration;
-#  - installed again over it with /PATH: the same files, and bin at the end of
-#    the user's PATH, once, kept when installed again without /PATH;
+#    demonstration; the prompt stays open from then on;
 #  - while obitrans.exe or obitrans-cli.exe runs, the silent installer and
 #    uninstaller stop with status 2 and change nothing; through its pages,
 #    the installer asks for Obitrans to be closed and goes on once it is (its
 #    last page starts the window), and so does the uninstaller, which then
-#    leaves nothing, the prompt still open, and gives the PATH back as it was;
+#    leaves nothing;
+#  - installed with /PATH, bin at the end of the user's PATH, once, kept when
+#    installed again over it without /PATH (the same files);
 #  - the prompt gone into bin keeps that folder: the uninstaller removes the
-#    rest, says a restart must finish (status 3010), and after Wine's restart
-#    drive C: is as it was before, temporary folders apart.
+#    rest, gives the PATH back as it was, and says a restart must finish
+#    (status 3010); after Wine's restart, drive C: is as it was before,
+#    temporary folders apart.
 # With CAPTURES, a folder, the installer's pages and the prompt are saved
 # there as pictures (captures.sh).
 # Runs alone: it stops the prefix's Wine server, to start it on its display.
@@ -127,7 +128,7 @@ capture() {
   import -window root -crop "${l}x${h}+${x}+${y}" +repage "$captures/$1.png"
 }
 
-verifie "the programs need no DLL beside them" bash "$sources/tests/windows/dll_systeme.sh" "$objdump" "$arbre"/bin/*.exe
+verifie "the programs need no DLL beside them" env LC_ALL=C.UTF-8 bash "$sources/tests/windows/dll_systeme.sh" "$objdump" "$arbre"/bin/*.exe
 verifie "the tree holds the guide" grep -q "<title>Guide d'Obitrans</title>" "$arbre/share/obitrans/guide.html"
 for exemples in exemples exemples-reels; do
   verifie "the tree holds $exemples" diff -r -x '4-EXPORT_*' "$sources/$exemples" "$arbre/share/obitrans/$exemples"
@@ -149,11 +150,12 @@ documents="$("$wine" winepath -u "$("$wine" cmd /c echo %USERPROFILE% | sans_cr)
 etat() { (cd "$c" && find . -path ./windows -prune -o -path ./users/*/Temp -prune -o -print | LC_ALL=C sort); }
 # A key or value as reg lists it, empty when missing. reg is asked again when
 # it fails for another reason than a missing key, so that a Wine hiccup is not
-# taken for a fault of the installer; a status of 1 when it never answers.
+# taken for a fault of the installer; a status of 1 when it never answers. Its
+# messages are read in English, whatever Wine's language.
 lis_registre() {
   local fois sortie
   for fois in 1 2 3; do
-    if sortie=$("$wine" reg query "$@" 2>&1); then sans_cr <<<"$sortie"; return 0; fi
+    if sortie=$(LC_ALL=C.UTF-8 "$wine" reg query "$@" 2>&1); then sans_cr <<<"$sortie"; return 0; fi
     case $sortie in *"Unable to find"*) return 0 ;; esac
     echo "reg query failed (try $fois): $sortie" >&2
     sleep 1
@@ -237,11 +239,6 @@ if [ -n "$ok_invite" ]; then
   rm -r "$documents/demo-invite"
 fi
 
-installe ", over the installed version, with /PATH" /PATH
-verifie "bin at the end of the PATH" test "$(chemin)" = "$chemin_avant;$dossier_windows\\bin"
-installe ", over it again, without /PATH"
-verifie "bin kept in the PATH, once" test "$(chemin)" = "$chemin_avant;$dossier_windows\\bin"
-
 # While a program runs, the silent installer and uninstaller change nothing.
 avec_programme() {
   local installee
@@ -324,8 +321,13 @@ verifie "no desktop shortcut left" test ! -e "$bureau"
 verifie "no Programs and Features entry left" sans_entree
 verifie "the PATH as it was" test "$(chemin)" = "$chemin_avant"
 
+# The PATH option; installed again over it, the same files.
+installe ", with /PATH" /PATH
+verifie "bin at the end of the PATH" test "$(chemin)" = "$chemin_avant;$dossier_windows\\bin"
+installe ", over the installed version, without /PATH"
+verifie "bin kept in the PATH, once" test "$(chemin)" = "$chemin_avant;$dossier_windows\\bin"
+
 # The prompt in bin: the rest goes, bin at the restart.
-installe ", once more"
 if [ -n "$ok_invite" ]; then
   tape "$invite" "cd /d \"$dossier_windows\\bin\""
   sleep 0.5
@@ -340,6 +342,7 @@ if [ -n "$ok_invite" ]; then
   verifie "a restart must finish the uninstallation (status $(cat "$essai/statut"))" test "$(cat "$essai/statut")" = 3010
   verifie "only bin and its parent left" diff <(echo "$avant") <(etat | grep -v -x -e './Program Files/Obitrans' -e './Program Files/Obitrans/bin')
   verifie "no Programs and Features entry left" sans_entree
+  verifie "the PATH as it was" test "$(chemin)" = "$chemin_avant"
   tape "$invite" exit
   disparue "$invite"
   "$wine" wineboot -r
