@@ -61,7 +61,7 @@ Var SousTitreFin
 !define MUI_WELCOMEPAGE_TEXT "Obitrans convertit le fichier annuel des décès de l'INSEE en lignes d'import pour Nimègue 3.$\r$\n$\r$\nVous allez installer Obitrans ${VERSION} sur cet ordinateur. Si Obitrans est ouvert, fermez-le d'abord.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_HEADER_TEXT "Licence"
-!define MUI_PAGE_HEADER_SUBTEXT "Les conditions d'utilisation d'Obitrans et de ses tables de référence."
+!define MUI_PAGE_HEADER_SUBTEXT "Les licences des tables de référence qu'Obitrans installe."
 !define MUI_LICENSEPAGE_TEXT_TOP "Faites défiler le texte pour le lire en entier."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "$(^ClickNext)"
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"

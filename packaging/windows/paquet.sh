@@ -32,8 +32,23 @@ done <<<"$fichiers" >"$dossier/installe.nsh"
   while IFS= read -r sous; do echo "RMDir /REBOOTOK \"\$INSTDIR\\$(windows "$sous")\""; done <<<"$dossiers"
 } >"$dossier/desinstalle.nsh"
 
-# NSIS reads a licence text as UTF-8 when it starts with the byte order mark.
-{ printf '\xef\xbb\xbf'; cat "$ici/licence.txt"; } >"$dossier/licence.txt"
+# The licence page: what licence.txt says of the reference tables, then the
+# texts of their two licences as the Debian package's copyright file holds
+# them. NSIS reads the page as UTF-8 when it starts with the byte order mark.
+texte_licence() {
+  awk -v titre="License: $1" '
+    $0 == titre { dedans = 1; next }
+    dedans && !/^ / { exit }
+    dedans { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }' "$ici/../copyright"
+}
+{
+  printf '\xef\xbb\xbf'
+  cat "$ici/licence.txt"
+  printf '\n\n'
+  texte_licence Etalab-2.0
+  printf '\n\nLICENCE MIT DU PAQUET @etalab/decoupage-administratif\n\nCopyright 2018-2019 Etalab\n\n'
+  texte_licence Expat
+} >"$dossier/licence.txt"
 options=()
 [ -f "$racine/bin/obitrans.exe" ] && options+=(-DAVEC_FENETRE)
 "$makensis" -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DICONE="$ici/../icones/obitrans.ico" \

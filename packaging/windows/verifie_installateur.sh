@@ -25,7 +25,8 @@
 #    temporary folders apart.
 # With CAPTURES, a folder, the installer's pages and the prompt are saved
 # there as pictures (captures.sh).
-# Runs alone: it stops the prefix's Wine server, to start it on its display.
+# Runs alone: it waits for the prefix's Wine server to stop, to start it on
+# its display.
 #   verifie_installateur.sh CONSTRUCTION VERSION PAQUETS ESSAI WINE64 WINESERVER OBJDUMP SOURCES [CAPTURES]
 set -euo pipefail
 construction=$1 version=$2 paquets=$3 essai=$4 wine=$5 wineserver=$6 objdump=$7 sources=$8 captures=${9:-}
@@ -45,13 +46,9 @@ verifie() {
 sans_cr() { tr -d '\r'; }
 version_de() { [ "$("$wine" "$1" --version | sans_cr)" = "obitrans-cli $version" ]; }
 
-# A display of our own, and nothing of the prefix left on another one.
-for n in $(seq 140 189); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { ecran=$n; break; }
-done
-: "${ecran:?no free display number}"
-Xvfb ":$ecran" -screen 0 1024x768x24 -nolisten tcp >"$essai/xvfb.journal" 2>&1 &
-xvfb=$!
+# The display, and the driving of windows: fenetre, disparue, touches, lance
+# and clic, shared with the window's test.
+source "$sources/tests/windows/pilote_fenetre.sh"
 lecteur=""
 fin() {
   if [ -n "$lecteur" ]; then kill "$lecteur" 2>/dev/null || true; fi
@@ -60,43 +57,22 @@ fin() {
   wait 2>/dev/null || true
 }
 trap fin EXIT
-export DISPLAY=":$ecran"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$ecran" ] && break; sleep 0.1; done
-"$wineserver" -k 2>/dev/null || true
-"$wineserver" -w
+ecran_virtuel 1024x768 "$essai/xvfb.journal"
 
-# fenetre TITRE [SECONDES] [AUTRE]: the id of a visible window whose caption
-# the regular expression TITRE matches whole, other than window AUTRE, once
-# it shows; fails after SECONDES (20).
-fenetre() {
-  local titre=$1 limite=$((${2:-20} * 10)) autre=${3:-} id
-  for ((i = 0; i < limite; i++)); do
-    id=$(xdotool search --onlyvisible --name "^$titre\$" 2>/dev/null | grep -v -x -e "$autre" | head -1) || true
+# boite TITRE PAGE: a message box captioned TITRE over window PAGE, whose
+# caption TITRE may also match.
+boite() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -v -x "$2" | head -1) || true
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
-  echo "no window \"$titre\" after $((limite / 10)) s" >&2
   return 1
-}
-# disparue ID: waits until the window is gone or hidden.
-disparue() {
-  for _ in $(seq 300); do
-    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# focus ID: the keyboard to window ID (without a window manager, Wine may
-# never say it has it: not waited for long).
-focus() { timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
-# touches ID KEY...: keys to window ID.
-touches() {
-  focus "$1"
-  xdotool key --delay 50 "${@:2}"
 }
 # tape ID TEXTE: a line typed into window ID.
 tape() {
-  focus "$1"
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
   xdotool type --delay 10 "$2"
   xdotool key Return
 }
@@ -249,19 +225,16 @@ avec_programme() {
   verifie "$1: the silent uninstaller stops" test "$(desinstalle_en_place /S)" = 2
   verifie "$1: the installation as it was" test "$(installation)" = "$installee"
 }
-fenetre_obitrans="Obitrans V. 1.11 du 13/05/2020"
-"$wine" "$dossier_windows\\bin\\obitrans.exe" >/dev/null 2>&1 &
-programme=$!
-obitrans=$(fenetre "$fenetre_obitrans" 60)
+lance "$dossier_windows\\bin\\obitrans.exe"
 avec_programme "obitrans.exe open"
 # Quitte, as a user would, the window brought to the front first.
 quitte() {
-  xdotool windowraise "$1"
+  xdotool windowraise "$accueil"
   sleep 0.3
-  xdotool mousemove --window "$1" 403 149 click 1
-  disparue "$1"
+  clic 403 149
+  disparue "$accueil"
 }
-verifie "Quitte closes the window" quitte "$obitrans"
+verifie "Quitte closes the window" quitte
 wait "$programme"
 
 # obitrans-cli at work: its error list, longer than a pipe holds, waits to be
@@ -288,7 +261,7 @@ for nom in bienvenue licence options dossier; do
   capture "installation-$nom" "$page"
   suivant "$page"
 done
-boite=$(fenetre "Installation d'Obitrans ?" 20 "$page") && ok_boite=1 || ok_boite=""
+boite=$(boite "Installation d'Obitrans" "$page") && ok_boite=1 || ok_boite=""
 verifie "the installer asks for Obitrans to be closed" test -n "$ok_boite"
 [ -n "$ok_boite" ] && capture installation-obitrans-ouvert "$page"
 kill "$lecteur"
@@ -299,7 +272,7 @@ capture installation-fin "$page"
 touches "$page" Return
 wait "$installation_en_cours"
 verifie "installed through the pages" diff -r -x desinstalle.exe "$arbre" "$dossier"
-obitrans=$(fenetre "$fenetre_obitrans" 60) && ok_fenetre=1 || ok_fenetre=""
+accueil=$(fenetre "Obitrans V. 1.11 du 13/05/2020" 60) && ok_fenetre=1 || ok_fenetre=""
 verifie "the last page starts the window" test -n "$ok_fenetre"
 
 # Through the pages, the window open.
@@ -307,9 +280,9 @@ verifie "the last page starts the window" test -n "$ok_fenetre"
 page=$(fenetre "Désinstallation d'Obitrans ?" 30)
 capture desinstallation "$page"
 suivant "$page"
-boite=$(fenetre "Désinstallation d'Obitrans ?" 20 "$page") && ok_boite=1 || ok_boite=""
+boite=$(boite "Désinstallation d'Obitrans" "$page") && ok_boite=1 || ok_boite=""
 verifie "the uninstaller asks for Obitrans to be closed" test -n "$ok_boite"
-[ -n "$ok_fenetre" ] && verifie "Quitte closes the window" quitte "$obitrans"
+[ -n "$ok_fenetre" ] && verifie "Quitte closes the window" quitte
 [ -n "$ok_boite" ] && touches "$boite" Return
 verifie "the uninstallation goes on to its last page" bandeau "$page"
 capture desinstallation-fin "$page"
