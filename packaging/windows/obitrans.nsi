@@ -7,8 +7,8 @@
 ; obitrans.exe is part of the tree.
 ; Silent: /S; /PATH adds obitrans-cli to the PATH there too. The status is 0
 ; when done, 2 when cancelled (Obitrans open, or an earlier installation that
-; could not be removed), and the uninstaller's is 3010 when a restart must
-; finish its work.
+; could not be removed); the uninstaller's is 3010 when a restart must finish
+; its work (seen when it runs in place, _?=, else it hands over to a copy).
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
