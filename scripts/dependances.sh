@@ -8,7 +8,7 @@ paquets=(
   fonts-comic-neue qt6-translations-l10n
   dpkg-dev file desktop-file-utils appstream lintian
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix googletest wine wine64 nsis zip unzip python3 unicode-data
+  g++-mingw-w64-x86-64-posix googletest wine wine64 nsis cmark-gfm zip unzip python3 unicode-data
   xvfb xdotool xclip x11-utils imagemagick libx11-dev
 )
 manquants=()
