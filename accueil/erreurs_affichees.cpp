@@ -27,12 +27,19 @@ void ErreursAffichees::Vide() {
 }
 
 void ErreursAffichees::Ajoute(std::string_view ligneWindows1252) {
-  if (gardees_ == kMaxLignesErreurs) {
-    ++enPlus_;
+  std::string ligne;
+  if (ligneWindows1252.size() > kMaxOctetsLigne) {
+    ligne = Windows1252VersUtf8(ligneWindows1252.substr(0, kMaxOctetsLigne - 1));
+    ligne += "…";
+  } else {
+    ligne = Windows1252VersUtf8(ligneWindows1252);
+  }
+  if (enPlus_ > 0 || gardees_ == kMaxLignesErreurs || texte_.size() + 1 + ligne.size() > kMaxOctetsErreurs) {
+    ++enPlus_;  // nothing more is kept once one line was not, so the list stays in order
     return;
   }
   if (gardees_ > 0) texte_ += '\n';
-  texte_ += Windows1252VersUtf8(ligneWindows1252);
+  texte_ += ligne;
   ++gardees_;
 }
 

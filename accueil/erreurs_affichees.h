@@ -1,9 +1,12 @@
 // The error lines as the error box shows them. Lines come one at a time, in
 // the Windows-1252 bytes the core writes; the box keeps at most
-// kMaxLignesErreurs of them, then one line saying how many more there were,
-// so that a file of millions of bad records cannot fill the memory.
+// kMaxLignesErreurs of them and kMaxOctetsErreurs of text, each cut to
+// kMaxOctetsLigne, then one line saying how many more there were, so that
+// a file of millions of bad records, or of endless names, cannot fill the
+// memory (a toolkit takes several times the text's size to lay it out).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +14,8 @@
 namespace obitrans {
 
 inline constexpr std::int64_t kMaxLignesErreurs = 100'000;
+inline constexpr std::size_t kMaxOctetsErreurs = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxOctetsLigne = 1'000;  // in Windows-1252, the last one "…"
 
 class ErreursAffichees {
  public:

@@ -108,7 +108,7 @@ fixe="$travail/largeur-fixe/deces-2019.txt"
 mkdir -p "$travail/xvfb"
 ecran_virtuel 1280x1024 "$travail/xvfb/journal"
 programme=""
-trap '[ -n "$programme" ] && kill "$programme" 2>/dev/null; "$wineserver" -k 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+trap '[ -n "$programme" ] && kill "$programme" 2>/dev/null; "$wineserver" -k 2>/dev/null; kill "$xvfb" 2>/dev/null; true' EXIT
 
 declare -A t
 cas=("annee" "annee --mensuel" "fixe" "fixe --mensuel")

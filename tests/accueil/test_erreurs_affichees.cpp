@@ -1,6 +1,8 @@
 // The error box keeps a bounded number of lines and says how many more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "erreurs_affichees.h"
 
 namespace obitrans::test {
@@ -39,6 +41,29 @@ TEST(ErreursAffichees, BeyondTheLimitOneLineSaysHowManyMore) {
     EXPECT_EQ(texte.substr(texte.size() - c.fin.size()), c.fin);
     EXPECT_EQ(erreurs.Nombre(), kMaxLignesErreurs + c.enPlus);
   }
+}
+
+// Bounded in bytes too: a line is cut to 1,000 bytes, its last "…", and
+// the box holds at most 16 MB, then says how many lines it left out.
+TEST(ErreursAffichees, LongLinesAreCutAndTheTextBoundedInBytes) {
+  ErreursAffichees erreurs;
+  erreurs.Ajoute(std::string(999, 'a'));
+  erreurs.Ajoute(std::string(1000, 'b'));
+  erreurs.Ajoute(std::string(1001, 'c'));
+  erreurs.Ajoute("d\xE9" + std::string(5000, 'e'));
+  EXPECT_EQ(erreurs.Texte(), std::string(999, 'a') + "\n" + std::string(1000, 'b') + "\n" + std::string(999, 'c') +
+                                 "…\n" + "dé" + std::string(997, 'e') + "…");
+
+  ErreursAffichees longues;
+  const std::int64_t nombre = 20'000;  // 20 MB of lines of 1,000 bytes
+  for (std::int64_t i = 0; i < nombre; ++i) longues.Ajoute(std::string(1000, 'x'));
+  const std::string texte = longues.Texte();
+  const auto gardees = std::count(texte.begin(), texte.end(), 'x') / 1000;
+  EXPECT_LE(texte.size(), kMaxOctetsErreurs + 100);
+  EXPECT_GT(texte.size(), kMaxOctetsErreurs - 1001);
+  EXPECT_EQ(texte.substr(texte.rfind('\n')), "\n… et " + std::to_string(nombre - gardees).insert(1, "\u00A0") +
+                                                 " lignes de plus");
+  EXPECT_EQ(longues.Nombre(), nombre);
 }
 
 }  // namespace
