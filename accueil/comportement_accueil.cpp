@@ -62,7 +62,8 @@ ComportementAccueil::ComportementAccueil(Fenetre& fenetre, Dialogues& dialogues,
 }
 
 void ComportementAccueil::FormCreate() {
-  dossierOuverture_ = DossierOuvertureInitial(parametres_.dossierProgramme, parametres_.dossierDocuments);
+  dossierOuverture_ = DossierOuvertureInitial(parametres_.dossierProgramme, parametres_.dossierDocuments,
+                                              parametres_.dossierMaison, parametres_.dossiersSysteme);
   contexte_.DossierTablesInstallees = TrouveTablesInstallees(parametres_.dossierProgramme);
   tables_.reset();
 }
@@ -169,9 +170,12 @@ void ComportementAccueil::Termine(int statut) {
   fenetre_.Termine(statut);
 }
 
+// A box with no line in it is hidden: left on screen after a run with
+// errors, it would cover the logo and the labels with nothing.
 void ComportementAccueil::VideErreurs() {
   erreurs_.Vide();
   fenetre_.Ecrit(Controle::Commentaire, "");
+  fenetre_.Montre(Controle::Commentaire, false);
 }
 
 void ComportementAccueil::RangeCommentaire() {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contexte.h"
 #include "conversion_acte.h"
@@ -36,6 +37,8 @@ struct ParametresAccueil {
   std::string nomProgramme;      // caption of the report of an unforeseen failure
   std::string dossierProgramme;  // UTF-8
   std::string dossierDocuments;  // UTF-8: the user's Documents folder
+  std::string dossierMaison;     // UTF-8: the user's home folder
+  std::vector<std::string> dossiersSysteme;  // UTF-8: where programs are installed, the system's own
   Horloge horloge = [] { return std::chrono::steady_clock::now(); };
 };
 
@@ -62,8 +65,9 @@ class ComportementAccueil {
   bool TraitementEnCours() const { return enCours_; }
   // A fatal message, Quitte or the close box has ended the program.
   bool FinDemandee() const { return termine_; }
-  // Where the file dialog opens next: first the program's folder or the
-  // user's Documents (dossier_ouverture.h), then where the last file was.
+  // Where the file dialog opens next: first the program's folder, the
+  // user's Documents or home (dossier_ouverture.h), then where the last
+  // file was.
   const std::string& DossierOuverture() const { return dossierOuverture_; }
 
  private:

@@ -1,19 +1,20 @@
 // Where the file dialog first opens. A program installed in a system folder
-// (/usr/bin, Program Files) never has a deaths file beside it: the program's
-// folder is taken only when the user can write there (a portable copy),
-// otherwise the user's Documents folder.
+// (/usr/bin, Program Files) never has a deaths file beside it, and whoever
+// runs it, root included, has no business writing there: the program's
+// folder is taken only when the user may write there and it is no folder
+// of the system (a portable copy on a USB key); else the user's Documents;
+// else the home folder.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace obitrans {
 
-// Folders in UTF-8.
-std::string DossierOuvertureInitial(std::string_view dossierProgramme, std::string_view dossierDocuments);
-
-// True when a file can be created in `dossier` (tried, then removed): the
-// permission bits alone say nothing of ACLs, read-only mounts or root.
-bool DossierEcrivable(std::string_view dossier);
+// Folders in UTF-8; `systeme` holds the system's own folders, each of which
+// rules out every folder below it.
+std::string DossierOuvertureInitial(std::string_view programme, std::string_view documents, std::string_view maison,
+                                    const std::vector<std::string>& systeme);
 
 }  // namespace obitrans

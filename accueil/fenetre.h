@@ -19,6 +19,11 @@ class Fenetre {
   // More text at the end of the error box's: a long list goes in by pieces,
   // with the events handled between them.
   virtual void Ajoute(Controle controle, std::string_view texte) = 0;
+  // `debut` followed by a folder's path, in a status bar panel: the path
+  // shortened in its middle to the panel's width (CheminElide), again when
+  // that changes, and whole in the panel's tool-tip. Ecrit on the panel
+  // takes the tool-tip away.
+  virtual void EcritChemin(Controle controle, std::string_view debut, std::string_view chemin) = 0;
   virtual void Montre(Controle controle, bool visible) = 0;
   virtual void Active(Controle controle, bool actif) = 0;
   // A new place and size (only the error box moves).

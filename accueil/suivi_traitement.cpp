@@ -4,11 +4,13 @@
 
 namespace obitrans {
 
-// Which tables the run uses, in the status bar's second panel for the rest
-// of the program's life (they are loaded once).
+// Which tables the run uses, in the status bar's second panel, until the
+// next run says which it uses.
 void ComportementAccueil::Suivi::TablesChargees(std::string_view dossier, bool installees) {
-  accueil_.fenetre_.Ecrit(Controle::PanneauCredit, installees ? std::string("Tables livrées avec le programme")
-                                                              : "Tables de " + std::string(dossier));
+  if (installees)
+    accueil_.fenetre_.Ecrit(Controle::PanneauCredit, "Tables livrées avec le programme");
+  else
+    accueil_.fenetre_.EcritChemin(Controle::PanneauCredit, "Tables de ", dossier);
 }
 
 void ComportementAccueil::Suivi::DebutTraitement() {

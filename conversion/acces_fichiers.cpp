@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -114,6 +115,44 @@ bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille) {
   return _chsize_s(_fileno(fichier), static_cast<__int64>(taille)) == 0;
 }
 
+// The folder's access list against an impersonation copy of this process's
+// rights, as Windows itself would judge a request to add a file. A file
+// system without security (a FAT USB key) lets anyone write, unless the
+// volume is read-only.
+bool DossierInscriptible(const fs::path& dossier) {
+  const DWORD attributs = GetFileAttributesW(dossier.c_str());
+  if (attributs == INVALID_FILE_ATTRIBUTES || (attributs & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+  constexpr SECURITY_INFORMATION kQuoi = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
+                                         DACL_SECURITY_INFORMATION;
+  DWORD taille = 0;
+  GetFileSecurityW(dossier.c_str(), kQuoi, nullptr, 0, &taille);
+  if (taille == 0) {
+    DWORD drapeaux = 0;
+    const fs::path racine = dossier.root_path();
+    return GetVolumeInformationW(racine.c_str(), nullptr, 0, nullptr, nullptr, &drapeaux, nullptr, 0) &&
+           (drapeaux & FILE_READ_ONLY_VOLUME) == 0;
+  }
+  std::vector<char> securite(taille);
+  if (!GetFileSecurityW(dossier.c_str(), kQuoi, securite.data(), taille, &taille)) return false;
+  HANDLE processus = nullptr, jeton = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &processus)) return false;
+  bool permis = false;
+  if (DuplicateToken(processus, SecurityImpersonation, &jeton)) {
+    GENERIC_MAPPING correspondance{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+    DWORD demande = FILE_ADD_FILE;
+    MapGenericMask(&demande, &correspondance);
+    PRIVILEGE_SET privileges{};
+    DWORD taillePrivileges = sizeof privileges, accorde = 0;
+    BOOL resultat = FALSE;
+    permis = AccessCheck(securite.data(), jeton, demande, &correspondance, &privileges, &taillePrivileges, &accorde,
+                         &resultat) &&
+             resultat;
+    CloseHandle(jeton);
+  }
+  CloseHandle(processus);
+  return permis;
+}
+
 #else
 
 std::FILE* OuvreFichierLecture(const fs::path& chemin) {
@@ -205,6 +244,11 @@ bool PlaceFichier(std::FILE* fichier, std::uint64_t position) {
 
 bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille) {
   return ftruncate(fileno(fichier), static_cast<off_t>(taille)) == 0;
+}
+
+bool DossierInscriptible(const fs::path& dossier) {
+  struct stat etat;
+  return stat(dossier.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode) && access(dossier.c_str(), W_OK | X_OK) == 0;
 }
 
 #endif

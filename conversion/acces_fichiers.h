@@ -42,6 +42,11 @@ bool PlaceFichier(std::FILE* fichier, std::uint64_t position);
 // Cuts an open file to its first `taille` bytes; false when that fails.
 bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille);
 
+// Whether this user may create files in `dossier`, asked of the system
+// without creating one: the permissions on Linux, the folder's security
+// against this program's rights on Windows. False for what is no folder.
+bool DossierInscriptible(const std::filesystem::path& dossier);
+
 // True when both names lead to one file on disk (through links too).
 bool MemeFichier(const std::filesystem::path& a, const std::filesystem::path& b);
 

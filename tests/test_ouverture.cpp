@@ -208,7 +208,7 @@ TEST(Ouverture, TheDepartmentTypedIsNormalisedBeforeAnythingUsesIt) {
       {"2a", "2A", "_d2A-deces.csv"},
       {" 25 ", "25", "_d25-deces.csv"},
       {"   ", "", "-deces.csv"},          // nothing left: no filter
-      {"\t2b\t", "\t2B\t", "_d\t2B\t-deces.csv"},  // only spaces go
+      {"\u00A02b\u00A0", "\u00A02B\u00A0", "_d\u00A02B\u00A0-deces.csv"},  // only spaces go
       {"é5", "é5", "_dé5-deces.csv"},     // other letters as typed
   };
   for (const Cas& c : cas) {

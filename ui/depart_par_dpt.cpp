@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,11 +97,14 @@ QTextEdit* NouvelleBoiteErreurs(QWidget* canevas) {
 TAccueil::TAccueil(std::unique_ptr<Dialogues> dialogues) : dialogues_(std::move(dialogues)) {
   if (!dialogues_) dialogues_ = std::make_unique<DialoguesQt>(this);
   CreeControles();
-  comportement_ = std::make_unique<ComportementAccueil>(
-      static_cast<Fenetre&>(*this), *dialogues_,
-      ParametresAccueil{QCoreApplication::applicationName().toStdString(),
-                        QCoreApplication::applicationDirPath().toStdString(),
-                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString()});
+  ParametresAccueil parametres;
+  parametres.nomProgramme = QCoreApplication::applicationName().toStdString();
+  parametres.dossierProgramme = QCoreApplication::applicationDirPath().toStdString();
+  parametres.dossierDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+  parametres.dossierMaison = QDir::homePath().toStdString();
+  parametres.dossiersSysteme = {"/usr", "/opt"};  // where Linux programs are installed
+  comportement_ = std::make_unique<ComportementAccueil>(static_cast<Fenetre&>(*this), *dialogues_,
+                                                        std::move(parametres));
   // The hint is taken whenever the program is about to wait for events.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &TAccueil::AfficheAide);
@@ -202,7 +206,7 @@ QWidget* TAccueil::CreeControle(const DescriptionControle& description, QWidget*
       BarreEtat->addWidget(PanneauAide);
       return PanneauAide;
     case Controle::PanneauCredit:
-      PanneauCredit = new QLabel(Texte(description));
+      PanneauCredit = new LabelChemin(Texte(description));
       PanneauCredit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // clipped in a narrow window
       BarreEtat->addWidget(PanneauCredit, 1);
       return PanneauCredit;
@@ -241,8 +245,13 @@ void TAccueil::Ecrit(Controle controle, std::string_view texte) {
       static_cast<QTextEdit*>(Widget(controle))->setPlainText(qtexte);
       break;
     case Genre::Label:
-    case Genre::Panneau:
       static_cast<QLabel*>(Widget(controle))->setText(qtexte);
+      break;
+    case Genre::Panneau:
+      if (auto* panneau = dynamic_cast<LabelChemin*>(Widget(controle)))
+        panneau->MontreTexte(qtexte);
+      else
+        static_cast<QLabel*>(Widget(controle))->setText(qtexte);
       break;
     case Genre::Bouton:
       static_cast<QPushButton*>(Widget(controle))->setText(qtexte);
@@ -254,6 +263,10 @@ void TAccueil::Ecrit(Controle controle, std::string_view texte) {
     case Genre::BarreEtat:
       break;
   }
+}
+
+void TAccueil::EcritChemin(Controle controle, std::string_view debut, std::string_view chemin) {
+  static_cast<LabelChemin*>(Widget(controle))->MontreChemin(debut, chemin);
 }
 
 // At the end of the document, without moving the box's own cursor or view.

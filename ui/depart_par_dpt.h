@@ -12,6 +12,7 @@
 #include "comportement_accueil.h"
 #include "controles.h"
 #include "fenetre.h"
+#include "label_chemin.h"
 
 class QLabel;
 class QLineEdit;
@@ -47,7 +48,7 @@ class TAccueil : public QMainWindow, private Fenetre {
   QTextEdit* Commentaire;
   QStatusBar* BarreEtat;
   QLabel* PanneauAide;    // status bar panel 0: the current hint
-  QLabel* PanneauCredit;  // status bar panel 1
+  LabelChemin* PanneauCredit;  // status bar panel 1
   QScrollArea* Defilement;
 
   QWidget* Widget(Controle controle) const { return widgets_[static_cast<std::size_t>(controle)]; }
@@ -59,6 +60,7 @@ class TAccueil : public QMainWindow, private Fenetre {
  private:
   void Ecrit(Controle controle, std::string_view texte) override;
   void Ajoute(Controle controle, std::string_view texte) override;
+  void EcritChemin(Controle controle, std::string_view debut, std::string_view chemin) override;
   void Montre(Controle controle, bool visible) override;
   void Active(Controle controle, bool actif) override;
   void Place(Controle controle, Rect place) override;

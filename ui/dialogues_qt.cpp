@@ -28,7 +28,14 @@ DialoguesQt::DialoguesQt(QWidget* parent) : parent_(parent), OpenDialog(CreeOpen
 
 DialoguesQt::~DialoguesQt() = default;
 
+// A new dialog each time, in the size and view the user left the last one:
+// the one kept would show its folder as it first read it (a file the last
+// run wrote, at 0 bytes).
 std::optional<std::string> DialoguesQt::ChoisitFichier(std::string_view dossier) {
+  const QByteArray etat = OpenDialog->saveState(), place = OpenDialog->saveGeometry();
+  OpenDialog = CreeOpenDialog(parent_, EnQString(dossier));
+  OpenDialog->restoreState(etat);
+  OpenDialog->restoreGeometry(place);
   OpenDialog->setDirectory(EnQString(dossier));
   if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return std::nullopt;
   return OpenDialog->selectedFiles().constFirst().toStdString();

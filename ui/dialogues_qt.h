@@ -25,7 +25,7 @@ class DialoguesQt : public Dialogues {
 
  private:
   QWidget* parent_;
-  std::unique_ptr<QFileDialog> OpenDialog;  // kept: its size and view stay as the user left them
+  std::unique_ptr<QFileDialog> OpenDialog;  // the last one shown: its size and view serve the next
 };
 
 // The dialogs as the window shows them.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "boutons_win32.h"
+#include "chemin_elide.h"
 #include "ressources.h"
 #include "texte_win32.h"
 
@@ -222,6 +223,27 @@ void FenetreWin32::CreeBulles() {
     outil.lpszText = texte.data();
     SendMessageW(bulles_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&outil));
   }
+  // The second panel's own, over its part of the status bar: the path its
+  // text may shorten, else the window's hint.
+  bulleChemin_ = EnUtf16(AideDe(Controle::PanneauCredit));
+  TTTOOLINFOW outil{};
+  outil.cbSize = sizeof outil;
+  outil.uFlags = TTF_SUBCLASS;
+  outil.hwnd = Hwnd(Controle::BarreEtat);
+  outil.uId = kPremierId + static_cast<UINT_PTR>(Controle::PanneauCredit);
+  outil.lpszText = bulleChemin_.data();
+  SendMessageW(bulles_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&outil));
+}
+
+void FenetreWin32::PlaceBulleChemin() {
+  TTTOOLINFOW outil{};
+  outil.cbSize = sizeof outil;
+  outil.hwnd = Hwnd(Controle::BarreEtat);
+  outil.uId = kPremierId + static_cast<UINT_PTR>(Controle::PanneauCredit);
+  SendMessageW(outil.hwnd, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&outil.rect));
+  SendMessageW(bulles_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&outil));
+  outil.lpszText = bulleChemin_.data();
+  SendMessageW(bulles_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&outil));
 }
 
 void FenetreWin32::Dispose() {
@@ -302,10 +324,18 @@ void FenetreWin32::SurDessin(const DRAWITEMSTRUCT& dessin) {
 }
 
 void FenetreWin32::DessinePanneau(const DRAWITEMSTRUCT& dessin) {
-  const std::wstring& texte = panneaux_.at(dessin.itemID);
   RECT cadre = dessin.rcItem;
   cadre.left += Echelle(2);
   const HGDIOBJ avant = SelectObject(dessin.hDC, polices_->De(Description(Controle::BarreEtat).police));
+  std::wstring texte = panneaux_.at(dessin.itemID);
+  if (dessin.itemID == 1 && !chemin_.empty()) {
+    texte = EnUtf16(CheminElide(debutChemin_, chemin_, [&](std::string_view essai) {
+      const std::wstring large = EnUtf16(essai);
+      SIZE taille{};
+      GetTextExtentPoint32W(dessin.hDC, large.c_str(), static_cast<int>(large.size()), &taille);
+      return taille.cx <= cadre.right - cadre.left;
+    }));
+  }
   SetBkMode(dessin.hDC, TRANSPARENT);
   SetTextColor(dessin.hDC, EnColorref(kBleuCanard));
   DrawTextW(dessin.hDC, texte.c_str(), static_cast<int>(texte.size()), &cadre,
@@ -322,6 +352,7 @@ void FenetreWin32::SurTaille() {
   const int parts[] = {Echelle(Description(Controle::PanneauAide).place.largeur), -1};
   SendMessageW(barre, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
   for (WPARAM panneau = 0; panneau < 2; ++panneau) SendMessageW(barre, SB_SETTEXTW, panneau | SBT_OWNERDRAW, 0);
+  if (bulles_) PlaceBulleChemin();
 }
 
 // A window left and activated again finds its focus where it was.
@@ -405,6 +436,11 @@ std::optional<Controle> FenetreWin32::ControleDe(HWND hwnd) const {
 void FenetreWin32::Ecrit(Controle controle, std::string_view texte) {
   const Genre genre = Description(controle).genre;
   if (genre == Genre::Panneau) {
+    if (controle == Controle::PanneauCredit && !chemin_.empty()) {
+      chemin_.clear();
+      bulleChemin_ = EnUtf16(AideDe(Controle::PanneauCredit));
+      PlaceBulleChemin();
+    }
     panneaux_[static_cast<std::size_t>(Panneau(controle))] = EnUtf16(texte);
     SendMessageW(Hwnd(Controle::BarreEtat), SB_SETTEXTW, static_cast<WPARAM>(Panneau(controle)) | SBT_OWNERDRAW, 0);
     return;
@@ -412,6 +448,15 @@ void FenetreWin32::Ecrit(Controle controle, std::string_view texte) {
   if (genre == Genre::Image || genre == Genre::BarreEtat) return;
   SetWindowTextW(Hwnd(controle), LignesWindows(texte).c_str());
   if (genre == Genre::Bouton) InvalidateRect(Hwnd(controle), nullptr, TRUE);
+}
+
+void FenetreWin32::EcritChemin(Controle controle, std::string_view debut, std::string_view chemin) {
+  debutChemin_ = debut;
+  chemin_ = chemin;
+  bulleChemin_ = EnUtf16(chemin);
+  PlaceBulleChemin();
+  panneaux_[static_cast<std::size_t>(Panneau(controle))] = EnUtf16(std::string(debut).append(chemin));
+  SendMessageW(Hwnd(Controle::BarreEtat), SB_SETTEXTW, static_cast<WPARAM>(Panneau(controle)) | SBT_OWNERDRAW, 0);
 }
 
 // At the end of the edit control's text; its view stays at the first line.

@@ -50,6 +50,7 @@ class FenetreWin32 : private Fenetre {
   // Places and fonts for the current DPI.
   void Dispose();
   void DessinePanneau(const DRAWITEMSTRUCT& dessin);
+  void PlaceBulleChemin();
 
   // One message from a queue: Tab and Ctrl+A are the window's, the rest is
   // dispatched.
@@ -67,6 +68,7 @@ class FenetreWin32 : private Fenetre {
   // Fenetre
   void Ecrit(Controle controle, std::string_view texte) override;
   void Ajoute(Controle controle, std::string_view texte) override;
+  void EcritChemin(Controle controle, std::string_view debut, std::string_view chemin) override;
   void Montre(Controle controle, bool visible) override;
   void Active(Controle controle, bool actif) override;
   void Place(Controle controle, Rect place) override;
@@ -81,6 +83,10 @@ class FenetreWin32 : private Fenetre {
   std::array<Rect, kNbControles> places_{};  // at 96 dpi
   std::array<std::unique_ptr<ImageWin32>, kNbControles> images_;
   std::array<std::wstring, 2> panneaux_;  // the status bar's panels, drawn by the window
+  // The second panel's text when it ends with a folder's path, shortened to
+  // the panel's width as it is drawn; the path whole in the panel's tool-tip.
+  std::string debutChemin_, chemin_;
+  std::wstring bulleChemin_;
   std::unique_ptr<PolicesWin32> polices_;
   HBRUSH fondChamp_;
   HBRUSH creme_;

@@ -28,12 +28,24 @@ std::string DossierProgramme() {
   return obitrans::EnUtf8(chemin.substr(0, chemin.find_last_of(L"\\/")));
 }
 
-std::string DossierDocuments() {
+// A folder the shell knows (Documents, Program Files...), empty when it has none.
+std::string DossierConnu(REFKNOWNFOLDERID quel) {
   PWSTR chemin = nullptr;
   std::string dossier;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &chemin))) dossier = obitrans::EnUtf8(chemin);
+  if (SUCCEEDED(SHGetKnownFolderPath(quel, 0, nullptr, &chemin))) dossier = obitrans::EnUtf8(chemin);
   CoTaskMemFree(chemin);
   return dossier;
+}
+
+obitrans::ParametresAccueil Parametres() {
+  obitrans::ParametresAccueil parametres;
+  parametres.nomProgramme = "obitrans";
+  parametres.dossierProgramme = DossierProgramme();
+  parametres.dossierDocuments = DossierConnu(FOLDERID_Documents);
+  parametres.dossierMaison = DossierConnu(FOLDERID_Profile);
+  parametres.dossiersSysteme = {DossierConnu(FOLDERID_ProgramFiles), DossierConnu(FOLDERID_ProgramFilesX86),
+                                DossierConnu(FOLDERID_Windows)};
+  return parametres;
 }
 
 }  // namespace
@@ -46,7 +58,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int commande) {
   int statut = 0;
   {
     const obitrans::SessionGdiplus gdiplus;
-    obitrans::FenetreWin32 accueil(instance, {"obitrans", DossierProgramme(), DossierDocuments()});
+    obitrans::FenetreWin32 accueil(instance, Parametres());
     accueil.Affiche(commande);
     statut = accueil.Boucle();
   }

@@ -6,10 +6,20 @@ namespace obitrans::test {
 
 FenetreScriptee::FenetreScriptee() {
   for (const DescriptionControle& description : kControles)
-    (*this)[description.id] = {std::string(description.texte), description.visibleAuDepart, true, description.place};
+    (*this)[description.id] = {
+        std::string(description.texte), description.visibleAuDepart, true, description.place, 0, {}};
 }
 
-void FenetreScriptee::Ecrit(Controle controle, std::string_view texte) { (*this)[controle].texte = texte; }
+void FenetreScriptee::Ecrit(Controle controle, std::string_view texte) {
+  (*this)[controle].texte = texte;
+  (*this)[controle].bulle.clear();
+}
+
+// The whole path, as a panel wide enough shows it.
+void FenetreScriptee::EcritChemin(Controle controle, std::string_view debut, std::string_view chemin) {
+  (*this)[controle].texte = std::string(debut).append(chemin);
+  (*this)[controle].bulle = chemin;
+}
 
 void FenetreScriptee::Ajoute(Controle controle, std::string_view texte) { (*this)[controle].texte += texte; }
 

@@ -19,6 +19,7 @@ struct EtatControle {
   bool actif = true;
   Rect place;
   int redessins = 0;
+  std::string bulle;  // the tool-tip of a panel showing a path
 };
 
 class FenetreScriptee : public Fenetre {
@@ -38,6 +39,7 @@ class FenetreScriptee : public Fenetre {
 
   void Ecrit(Controle controle, std::string_view texte) override;
   void Ajoute(Controle controle, std::string_view texte) override;
+  void EcritChemin(Controle controle, std::string_view debut, std::string_view chemin) override;
   void Montre(Controle controle, bool visible) override;
   void Active(Controle controle, bool actif) override;
   void Place(Controle controle, Rect place) override;

@@ -88,28 +88,41 @@ TEST_F(Ouverture, CancelledFirstOpenShowsTraiteWhichThenAsksForAFile) {
 }
 
 // An installed program's folder holds no deaths file: the dialog starts
-// there only when the user can write there (a portable copy).
-TEST_F(Ouverture, FileDialogStartsInAWritableProgramFolderOrElseInDocuments) {
-  const std::string documents = "/home/essai/Documents";
+// there only when the user may write there and it is no folder of the
+// system (a portable copy); else in Documents, else in the home folder.
+// Finding out creates nothing.
+TEST_F(Ouverture, FileDialogStartsInAProgramFolderOfTheUsersOrElseInDocumentsOrHome) {
+  DossierTemporaire maison;
+  const std::string documents = CheminUtf8(maison.Chemin() / "Documents" / "");
+  fs::create_directory(maison.Chemin() / "Documents");
   const std::string fichier = CheminUtf8(dossier.Ecrit("occupe", ""));
+  fs::create_directory(dossier.Chemin() / "bin");
   struct Cas {
     const char* nom;
-    std::string programme;
+    std::string programme, documents;
+    std::vector<std::string> systeme;
     std::string attendu;
   };
   const Cas cas[] = {
-      {"writable", dossier.DossierUtf8(), dossier.DossierUtf8()},
-      {"missing", dossier.DossierUtf8() + "absent", documents},
-      {"cannot hold a file", fichier + "/bin", documents},
-      {"unknown", "", documents},
+      {"writable", dossier.DossierUtf8(), documents, {"/usr", "/opt"}, dossier.DossierUtf8()},
+      {"missing", dossier.DossierUtf8() + "absent", documents, {}, documents},
+      {"cannot hold a file", fichier + "/bin", documents, {}, documents},
+      {"unknown", "", documents, {}, documents},
+      {"a system folder", dossier.DossierUtf8() + "bin", documents, {dossier.DossierUtf8()}, documents},
+      {"below a system folder written otherwise", dossier.DossierUtf8() + "bin", documents,
+       {dossier.DossierUtf8() + "bin/../"}, documents},
+      {"no Documents", "", dossier.DossierUtf8() + "absent", {}, maison.DossierUtf8()},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    Demarre(Parametres(c.programme, documents));
+    ParametresAccueil parametres = Parametres(c.programme, c.documents);
+    parametres.dossierMaison = maison.DossierUtf8();
+    parametres.dossiersSysteme = c.systeme;
+    Demarre(std::move(parametres));
     EXPECT_EQ(accueil->DossierOuverture(), c.attendu);
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(dossier.Chemin()), fs::directory_iterator()), 1)
-      << "the writing test leaves nothing behind";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier.Chemin()), fs::directory_iterator()), 2)
+      << "finding out created nothing";
 }
 
 TEST_F(Ouverture, FileDialogOpensNextWhereTheLastFileWas) {

@@ -116,6 +116,14 @@ TEST_F(Traitement, TheStatusBarSaysWhichTablesTheRunReads) {
   Ouvre(EcritDeces(avecTables, 3, 0));
   accueil->BoutonTraiteClick();
   EXPECT_EQ(Etat(Controle::PanneauCredit).texte, "Tables de " + avecTables.DossierUtf8());
+  EXPECT_EQ(Etat(Controle::PanneauCredit).bulle, avecTables.DossierUtf8()) << "the whole path in the tool-tip";
+
+  // The same session, then a file with no tables beside it: the panel says
+  // so, and its tool-tip no longer names the folder.
+  Ouvre(EcritDeces(dossier, 3, 0));
+  accueil->BoutonTraiteClick();
+  EXPECT_EQ(Etat(Controle::PanneauCredit).texte, "Tables livrées avec le programme");
+  EXPECT_EQ(Etat(Controle::PanneauCredit).bulle, "");
 }
 
 TEST_F(Traitement, OneErrorLineIsShownDecodedInTheBox) {
@@ -134,10 +142,10 @@ TEST_F(Traitement, NextOpenStepFoldsTheErrorBoxAwayAndEmptiesIt) {
   accueil->BoutonTraiteClick();
   ASSERT_EQ(Etat(Controle::Commentaire).place, (Rect{0, 0, 441, 123}));
 
-  // A cancelled choice only empties the list: the box stays, empty.
+  // A cancelled choice empties the list, and the box with it goes.
   dialogues->fichiers.push_back(std::nullopt);
   accueil->BoutonOuvreClick();
-  EXPECT_TRUE(Etat(Controle::Commentaire).visible);
+  EXPECT_FALSE(Etat(Controle::Commentaire).visible);
   EXPECT_EQ(Etat(Controle::Commentaire).texte, "");
   EXPECT_EQ(accueil->Erreurs().Nombre(), 0);
 

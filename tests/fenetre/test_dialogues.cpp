@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +53,32 @@ TEST(DialoguesReels, FileDialogOpensInTheGivenFolderWithoutFilterAndAcceptsANewN
 
   Repond<QFileDialog>([](QFileDialog* d) { d->reject(); });
   EXPECT_EQ(dialogues.ChoisitFichier(chemin.toStdString()), std::nullopt);
+}
+
+// The file dialog shows its folder as it is now: a file written since the
+// last time (an output the run filled) with its new size.
+TEST(DialoguesReels, FileDialogShowsTheFolderAsItIsNow) {
+  DossierTemporaire dossier;
+  const std::filesystem::path fichier = dossier.Ecrit("sortie.csv", "");
+  const std::string chemin = dossier.Chemin().string();
+  DialoguesQt dialogues(nullptr);
+  const auto tailleMontree = [&] {
+    qint64 taille = -1;
+    Repond<QFileDialog>([&](QFileDialog* d) {
+      const auto* modele = d->findChild<QFileSystemModel*>();
+      for (int attente = 0; attente < 200 && taille < 0; ++attente) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QModelIndex index = modele->index(QString::fromStdString(fichier.string()));
+        if (index.isValid() && modele->fileInfo(index).exists()) taille = modele->size(index);
+      }
+      d->reject();
+    });
+    dialogues.ChoisitFichier(chemin);
+    return taille;
+  };
+  EXPECT_EQ(tailleMontree(), 0);
+  dossier.Ecrit("sortie.csv", "NIMEGUEV3_BASE;\r\n");
+  EXPECT_EQ(tailleMontree(), 17);
 }
 
 TEST(DialoguesReels, DepartmentPromptGivesTheTextUnchangedAndEmptyOnCancel) {

@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "chemins.h"
+#include "tables_lieux.h"
+#include "texte_qt.h"
 #include "fenetre_test.h"
 
 namespace obitrans::test {
@@ -87,6 +89,32 @@ TEST_F(Relais, EachFileOfASessionConvertsWithTheTablesOfItsOwnFolder) {
       EXPECT_EQ(accueil->PanneauCredit->text().startsWith("Tables livrées"), d == &sansTables);
     }
   }
+}
+
+// A deep folder's tables: the panel keeps the path's last names, elided in
+// its middle to the panel's width, and shows the whole path as its tool-tip.
+TEST_F(Relais, TheTablesFolderIsElidedInItsMiddleAndWholeInTheToolTip) {
+  const fs::path profond = dossier.Chemin() / CheminNatif("Généalogie/Archives départementales/INSEE 2024");
+  fs::create_directories(profond);
+  EcritTables(dossier);
+  for (std::string_view table : kFichiersTables) fs::copy_file(dossier.Chemin() / table, profond / table);
+  fs::copy_file(EcritDeces(dossier, 3), profond / "deces-2019.csv");
+  const QString chemin = EnQString(CheminUtf8(profond / ""));
+
+  Ouvre(profond / "deces-2019.csv");
+  ASSERT_EQ(Clique(accueil->BoutonTraite), std::nullopt);
+  const QString texte = accueil->PanneauCredit->text();
+  EXPECT_TRUE(texte.startsWith("Tables de /")) << texte.toStdString();
+  EXPECT_TRUE(texte.endsWith("/INSEE 2024")) << texte.toStdString();
+  EXPECT_TRUE(texte.contains("/…/")) << texte.toStdString();
+  EXPECT_LE(accueil->PanneauCredit->fontMetrics().horizontalAdvance(texte),
+            accueil->PanneauCredit->contentsRect().width());
+  EXPECT_EQ(accueil->PanneauCredit->toolTip(), chemin);
+
+  // Wider, the window shows more of it.
+  accueil->resize(1600, accueil->height());
+  Repos();
+  EXPECT_EQ(accueil->PanneauCredit->text(), "Tables de " + chemin);
 }
 
 TEST_F(Relais, FatalMessageEndsTheEventLoopWithItsStatus) {
