@@ -23,6 +23,13 @@ COLORREF EnColorref(Couleur couleur) { return RGB(couleur.r, couleur.g, couleur.
 
 int Panneau(Controle controle) { return controle == Controle::PanneauAide ? 0 : 1; }
 
+// The error box shows its first lines, as Qt's does: the edit control
+// moves its caret, and its view, to the end of a text added.
+void AuDebut(HWND boite) {
+  SendMessageW(boite, EM_SETSEL, 0, 0);
+  SendMessageW(boite, EM_SCROLLCARET, 0, 0);
+}
+
 }  // namespace
 
 FenetreWin32::FenetreWin32(HINSTANCE instance, ParametresAccueil parametres)
@@ -465,8 +472,7 @@ void FenetreWin32::Ajoute(Controle controle, std::string_view texte) {
   const LRESULT fin = SendMessageW(boite, WM_GETTEXTLENGTH, 0, 0);
   SendMessageW(boite, EM_SETSEL, static_cast<WPARAM>(fin), fin);
   SendMessageW(boite, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(LignesWindows(texte).c_str()));
-  SendMessageW(boite, EM_SETSEL, 0, 0);
-  SendMessageW(boite, EM_SCROLLCARET, 0, 0);
+  AuDebut(boite);
 }
 
 void FenetreWin32::Montre(Controle controle, bool visible) {
