@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <string>
@@ -41,11 +42,14 @@ class ComportementAccueil::Questions : public QuestionsOuverture {
     accueil_.fenetre_.Ecrit(Controle::ChampNombre, std::to_string(contexte.NbActes));
   }
 
-  std::string Departement() override { return accueil_.dialogues_.DemandeTexte(kSaisieDepartement).value_or(""); }
+  std::string Departement() override {
+    return accueil_.Apres(accueil_.dialogues_.DemandeTexte(kSaisieDepartement)).value_or("");
+  }
 
   // On Yes the first part shows at once, before the output file is created.
   bool Mensuel() override {
-    if (!accueil_.dialogues_.Question("Gros fichier !", "Voulez-vous créer les fichiers mensuels ?")) return false;
+    if (!accueil_.Apres(accueil_.dialogues_.Question("Gros fichier !", "Voulez-vous créer les fichiers mensuels ?")))
+      return false;
     accueil_.fenetre_.Montre(Controle::LabelPartie, true);
     accueil_.fenetre_.Montre(Controle::ChampPartie, true);
     accueil_.fenetre_.Ecrit(Controle::ChampPartie, "m01");
@@ -55,6 +59,12 @@ class ComportementAccueil::Questions : public QuestionsOuverture {
  private:
   ComportementAccueil& accueil_;
 };
+
+void EcritSurErreurStandard(std::string_view ligne) {
+  std::fwrite(ligne.data(), 1, ligne.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
 
 ComportementAccueil::ComportementAccueil(Fenetre& fenetre, Dialogues& dialogues, ParametresAccueil parametres)
     : fenetre_(fenetre), dialogues_(dialogues), parametres_(std::move(parametres)) {
@@ -99,10 +109,15 @@ void ComportementAccueil::BoutonQuiteClick() {
 
 void ComportementAccueil::FermetureDemandee() { BoutonQuiteClick(); }
 
+// Ended at once: a dialog open closes, and the action that opened it stops
+// there (Apres); a run stops before its next record, since the run asks
+// whether the program is ending before each (Suivi::ArretDemande).
+void ComportementAccueil::ArretDemande(int signal) { Termine(StatutArret(signal)); }
+
 void ComportementAccueil::AjouteErreur(std::string_view ligne) { erreurs_.Ajoute(ligne); }
 
 void ComportementAccueil::OuvreFichier() {
-  if (const std::optional<std::string> chemin = dialogues_.ChoisitFichier(dossierOuverture_)) {
+  if (const std::optional<std::string> chemin = Apres(dialogues_.ChoisitFichier(dossierOuverture_))) {
     fenetre_.Montre(Controle::LabelPartie, false);
     fenetre_.Montre(Controle::ChampPartie, false);
     fenetre_.Ecrit(Controle::ChampPartie, "");
@@ -133,6 +148,12 @@ void ComportementAccueil::LanceTraitement() {
   Suivi suivi(*this);
   try {
     Traite(contexte_, tables_, suivi);
+  } catch (const TraitementInterrompu& e) {
+    // Stopped because the program is ending: the lines on disk are whole,
+    // the output incomplete, and nothing more is shown.
+    fin();
+    parametres_.journal(e.what());
+    return;
   } catch (...) {
     suivi.MontreLigne();
     RemplitCommentaire();
@@ -146,6 +167,7 @@ void ComportementAccueil::Protege(const std::function<void()>& action) {
   if (termine_) return;
   try {
     action();
+  } catch (const FinPendantDialogue&) {
   } catch (const ErreurFatale& e) {
     ArretFatal(e.what());
   } catch (const std::bad_alloc&) {
@@ -165,7 +187,10 @@ void ComportementAccueil::ArretFatal(std::string_view texte) {
   Termine(kSortieFatale);
 }
 
+// The first end asked is the program's: a stop during the fatal message
+// ends it with the stop's status.
 void ComportementAccueil::Termine(int statut) {
+  if (termine_) return;
   termine_ = true;
   fenetre_.Termine(statut);
 }
@@ -186,7 +211,7 @@ void ComportementAccueil::RangeCommentaire() {
 void ComportementAccueil::RemplitCommentaire() {
   const std::string texte = erreurs_.Texte();
   if (texte.empty()) fenetre_.Ecrit(Controle::Commentaire, "");
-  for (std::size_t debut = 0; debut < texte.size();) {
+  for (std::size_t debut = 0; debut < texte.size() && !termine_;) {
     const std::size_t finLigne = texte.find('\n', std::min(debut + kMorceauErreurs, texte.size()));
     const std::size_t fin = finLigne == std::string::npos ? texte.size() : finLigne + 1;
     const std::string_view morceau = std::string_view(texte).substr(debut, fin - debut);
@@ -209,6 +234,7 @@ void ComportementAccueil::MontreIssue(std::int64_t nbErreurs) {
     fenetre_.Place(Controle::Commentaire, {0, 0, kLargeurErreurs, hauteur});
   }
   RemplitCommentaire();
+  if (termine_) return;  // stopped meanwhile: the program ends without its outcome
   if (nbErreurs == 0) {
     dialogues_.Message(Icone::Information, "Bravo !", "Transfert terminé !");
     return;

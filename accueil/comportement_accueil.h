@@ -2,7 +2,8 @@
 // what Ouvre, Traite and Quitte do, which controls are shown, hidden and
 // enabled, what each field and the status bar show, the questions and
 // messages with their texts, the error box and its size, the progress during
-// a run, quitting during a run, the fatal messages and the exit status.
+// a run, quitting during a run, a stop asked by the system (a signal, the
+// session's end), the fatal messages and the exit status.
 // A front-end draws the controls of controles.h, forwards the user's clicks
 // and the control under the mouse, and carries out what Fenetre and
 // Dialogues are asked; it decides nothing itself.
@@ -28,9 +29,19 @@ namespace obitrans {
 // The program's exit status after a fatal message.
 inline constexpr int kSortieFatale = 1;
 
+// The exit status after a stop asked by `signal`: the shell's 128 + signal
+// (129 SIGHUP, 130 SIGINT, 143 SIGTERM), as for the command line.
+constexpr int StatutArret(int signal) { return 128 + signal; }
+
 inline constexpr Saisie kSaisieDepartement{"CHOIX DU DÉPARTEMENT", "Quel département ?", 255};
 
 using Horloge = std::function<std::chrono::steady_clock::time_point()>;
+// Where a line for standard error goes (UTF-8, without its line end).
+using Journal = std::function<void(std::string_view)>;
+
+// Standard error, when the program has one (a Windows window program has
+// none unless it was started with it redirected): the line is lost otherwise.
+void EcritSurErreurStandard(std::string_view ligne);
 
 // What the front-end knows of its surroundings.
 struct ParametresAccueil {
@@ -40,6 +51,7 @@ struct ParametresAccueil {
   std::string dossierMaison;     // UTF-8: the user's home folder
   std::vector<std::string> dossiersSysteme;  // UTF-8: where programs are installed, the system's own
   Horloge horloge = [] { return std::chrono::steady_clock::now(); };
+  Journal journal = EcritSurErreurStandard;  // which file a stopped run left incomplete
 };
 
 class ComportementAccueil {
@@ -52,6 +64,14 @@ class ComportementAccueil {
   void BoutonQuiteClick();
   // The window's close box or system menu: Quitte.
   void FermetureDemandee();
+  // The system asks the program to end: SIGINT, SIGTERM or SIGHUP, or the
+  // session's end on Windows (as SIGTERM). Forwarded from the event loop,
+  // never from a signal handler. The program ends with StatutArret(signal),
+  // at once, whatever dialog is open, without creating or changing any file
+  // more; a run in progress first stops before its next record, every line
+  // written so far kept whole, and the journal says which file it left
+  // incomplete. Nothing is asked or shown.
+  void ArretDemande(int signal);
   // The program is about to wait for events, the mouse over `sousLaSouris`
   // (Controle::Fenetre: over no control of its own; nothing: outside the
   // window). Puts that control's hint, or the window's, into panel 0.
@@ -63,7 +83,7 @@ class ComportementAccueil {
   bool TablesChargees() const { return tables_.has_value(); }
   const ErreursAffichees& Erreurs() const { return erreurs_; }
   bool TraitementEnCours() const { return enCours_; }
-  // A fatal message, Quitte or the close box has ended the program.
+  // A fatal message, Quitte, the close box or a stop has ended the program.
   bool FinDemandee() const { return termine_; }
   // Where the file dialog opens next: first the program's folder, the
   // user's Documents or home (dossier_ouverture.h), then where the last
@@ -73,6 +93,15 @@ class ComportementAccueil {
  private:
   class Questions;
   class Suivi;
+  struct FinPendantDialogue {};
+
+  // A dialog's answer, unless the program was ended while the dialog was
+  // open: the action then goes no further (FinPendantDialogue).
+  template <typename Reponse>
+  Reponse Apres(Reponse reponse) const {
+    if (termine_) throw FinPendantDialogue{};
+    return reponse;
+  }
 
   void FormCreate();
   void OuvreFichier();

@@ -34,6 +34,9 @@ class ComportementAccueil::Suivi : public RapportTraitement {
   void ActesComptes(std::int64_t nombre) override;
   void LigneErreur(std::string_view ligne) override { accueil_.AjouteErreur(ligne); }
   void FinTraitement(std::int64_t nbErreurs) override;
+  // Asked before every record: a member read, no system call. The program
+  // was ended (ArretDemande) while the run let events through.
+  bool ArretDemande() override { return accueil_.termine_; }
 
   // ChampLigne shows the last number reported, repainted at once.
   void MontreLigne();

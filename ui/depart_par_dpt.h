@@ -53,6 +53,8 @@ class TAccueil : public QMainWindow, private Fenetre {
 
   QWidget* Widget(Controle controle) const { return widgets_[static_cast<std::size_t>(controle)]; }
   const ComportementAccueil& Comportement() const { return *comportement_; }
+  // The system asks the program to end (ArretParSignaux).
+  void ArretDemande(int signal) { comportement_->ArretDemande(signal); }
 
  protected:
   void closeEvent(QCloseEvent* evenement) override;

@@ -23,24 +23,29 @@ std::string Entree(std::string_view marque, std::string_view titre, std::string_
 
 }  // namespace
 
+void DialoguesScriptes::Note(std::string entree) {
+  journal.push_back(std::move(entree));
+  if (pendantDialogue) pendantDialogue(journal.back());
+}
+
 std::optional<std::string> DialoguesScriptes::ChoisitFichier(std::string_view dossier) {
-  journal.push_back("fichier");
+  Note("fichier");
   dossiers.emplace_back(dossier);
   return Suivante<std::optional<std::string>>(fichiers, "file", std::nullopt);
 }
 
 std::optional<std::string> DialoguesScriptes::DemandeTexte(const Saisie& saisie) {
-  journal.push_back(Entree(">", saisie.titre, saisie.invite));
+  Note(Entree(">", saisie.titre, saisie.invite));
   return Suivante<std::optional<std::string>>(departements, "input", std::nullopt);
 }
 
 bool DialoguesScriptes::Question(std::string_view titre, std::string_view texte) {
-  journal.push_back(Entree("?", titre, texte));
+  Note(Entree("?", titre, texte));
   return Suivante<bool>(reponses, "question", false);
 }
 
 void DialoguesScriptes::Message(Icone icone, std::string_view titre, std::string_view texte) {
-  journal.push_back(Entree(icone == Icone::Erreur ? "!" : "", titre, texte));
+  Note(Entree(icone == Icone::Erreur ? "!" : "", titre, texte));
   if (pendantMessage) pendantMessage(titre);
 }
 

@@ -25,6 +25,8 @@ class DialoguesScriptes : public Dialogues {
   std::deque<bool> reponses;                            // Yes or No
   // Runs while a message is on screen, with its caption.
   std::function<void(std::string_view titre)> pendantMessage;
+  // Runs while any dialog is on screen, with its journal entry.
+  std::function<void(std::string_view entree)> pendantDialogue;
 
   // "fichier" for the file dialog; "<caption> | <text>" for the others,
   // after ">" for an input dialog, "?" for a question, "!" for the error icon.
@@ -36,6 +38,9 @@ class DialoguesScriptes : public Dialogues {
   std::optional<std::string> DemandeTexte(const Saisie& saisie) override;
   bool Question(std::string_view titre, std::string_view texte) override;
   void Message(Icone icone, std::string_view titre, std::string_view texte) override;
+
+ private:
+  void Note(std::string entree);
 };
 
 }  // namespace obitrans::test
