@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -72,6 +73,10 @@ class ComportementAccueil {
   // written so far kept whole, and the journal says which file it left
   // incomplete. Nothing is asked or shown.
   void ArretDemande(int signal);
+  // The session ends (Windows: logging off, shutting down, an installer
+  // restarting the programs): as SIGTERM, what a Linux system going down
+  // sends every program.
+  void FinDeSession() { ArretDemande(SIGTERM); }
   // The program is about to wait for events, the mouse over `sousLaSouris`
   // (Controle::Fenetre: over no control of its own; nothing: outside the
   // window). Puts that control's hint, or the window's, into panel 0.

@@ -122,6 +122,21 @@ LRESULT FenetreWin32::Traite(UINT message, WPARAM wparam, LPARAM lparam) {
       // The behaviour ends the program, or lets a run finish first.
       comportement_->FermetureDemandee();
       return 0;
+    // The session ends. The program ends, and the answer is yes at once: a
+    // run below this message on the stack stops before its next record as
+    // soon as it returns, writes its last whole lines and closes its files,
+    // handling no message meanwhile (TraiteEvenements, once the program
+    // ends). So WM_ENDSESSION, after which the system may end the process
+    // at any moment, is handled only once the files are closed. Should it
+    // come unasked, in the middle of a run, the disk already holds whole
+    // lines only: the run writes nothing but whole lines between records.
+    // A session's end that another program then cancels still ends this one.
+    case WM_QUERYENDSESSION:
+      comportement_->FinDeSession();
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wparam) comportement_->FinDeSession();
+      return 0;
     case WM_NCDESTROY: {
       HWND hwnd = hwnd_;
       hwnd_ = nullptr;
@@ -502,7 +517,7 @@ void FenetreWin32::Redessine(Controle controle) {
 
 void FenetreWin32::TraiteEvenements() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (!fin_ && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {  // for the loop that waits outside the run
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
@@ -511,6 +526,11 @@ void FenetreWin32::TraiteEvenements() {
   }
 }
 
-void FenetreWin32::Termine(int statut) { PostQuitMessage(statut); }
+// Every modal loop, a dialog's or a message box's, ends on WM_QUIT and posts
+// it again: the dialogs open go, and the loop of Boucle ends last.
+void FenetreWin32::Termine(int statut) {
+  fin_ = true;
+  PostQuitMessage(statut);
+}
 
 }  // namespace obitrans

@@ -92,6 +92,7 @@ class FenetreWin32 : private Fenetre {
   HBRUSH creme_;
   HWND bulles_ = nullptr;
   HWND focus_ = nullptr;  // kept while another window is active
+  bool fin_ = false;      // the program is ending: no more events are handled
   DialoguesWin32 dialogues_;
   std::unique_ptr<ComportementAccueil> comportement_;
 };

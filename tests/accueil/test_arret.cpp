@@ -67,9 +67,9 @@ TEST_F(Arret, AfterTheLastRecordTheOutputIsWholeAndNothingIsSaid) {
   Ouvre(EcritDeces(dossier, 3, 0));
   dialogues->journal.clear();
   // Handled after record 1, then after the last: the stop comes then.
-  fenetre->enAttente.push_back([&] { fenetre->enAttente.push_back([&] { accueil->ArretDemande(SIGHUP); }); });
+  fenetre->enAttente.push_back([&] { fenetre->enAttente.push_back([&] { accueil->ArretDemande(SIGTERM); }); });
   accueil->BoutonTraiteClick();
-  EXPECT_EQ(fenetre->statut, 129);
+  EXPECT_EQ(fenetre->statut, 143);
   EXPECT_THAT(journal, ElementsAre());
   EXPECT_THAT(dialogues->journal, ElementsAre());
   EXPECT_EQ(LitTout(Sortie()), Lignes(3));

@@ -7,12 +7,14 @@
 # obitrans-cli writes with the same answers, the outcome box the one the
 # error count calls for, and the error box must hold the command line's
 # error list, selected and copied with the keyboard. Then Quitte ends the
-# program with status 0. Last, Quitte clicked while a run fills the box with
-# 100,000 error lines ends the program once the outcome is shown.
+# program with status 0. Then Quitte clicked while a run fills the box with
+# 100,000 error lines ends the program once the outcome is shown. Last, the
+# session ends (fin_session.exe sends what logging off does): while the
+# program waits, and in the middle of a run.
 # Saves a picture of the window after the run as fenetre.png.
-#   fenetre_wine.sh WINE64 WINESERVER OBITRANS.EXE OBITRANS-CLI SOURCES DOSSIER
+#   fenetre_wine.sh WINE64 WINESERVER OBITRANS.EXE OBITRANS-CLI SOURCES DOSSIER FIN_SESSION.EXE
 set -euo pipefail
-wine=$1 wineserver=$2 exe=$3 linux=$4 sources=$5 travail=$6
+wine=$1 wineserver=$2 exe=$3 linux=$4 sources=$5 travail=$6 fin_session=$7
 : "${WINEPREFIX:?}"
 rm -rf "$travail"
 mkdir -p "$travail"
@@ -159,4 +161,62 @@ else
     echoue "Quitte during a run: status $statut"
 fi
 programme=""
+
+# fin_programme STATUT WHAT: the program must end by itself with STATUT.
+fin_programme() {
+  local statut=0
+  for _ in $(seq 100); do kill -0 "$programme" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$programme" 2>/dev/null; then
+    echoue "$2: the program did not end"
+    kill "$programme"
+  else
+    wait "$programme" || statut=$?
+    [ "$statut" = "$1" ] && ok "$2: status $1" || echoue "$2: status $statut, not $1"
+  fi
+  programme=""
+}
+
+# The session ends while the program waits: it says yes and ends, as SIGTERM.
+lance "$exe"
+reponse=$("$wine" "$fin_session" 2>/dev/null | tr -d '\r') || true
+[ "$reponse" = oui ] && ok "end of session while waiting: yes" || echoue "end of session while waiting: \"$reponse\""
+fin_programme 143 "end of session while waiting"
+
+# The session ends in the middle of a run of 600,000 records: the run stops
+# before its next record, the program ends with 143 and names the file it
+# left incomplete, which holds whole import lines only, fewer than the
+# records. It was closed when WM_ENDSESSION returned, after which Windows may
+# end the process at any moment: the program handles no message once it
+# ends, so the end, though it waits behind the question, is handled once
+# the run has stopped.
+mkdir -p "$travail/session"
+cp "$sources"/exemples/dico_*.csv "$travail/session/"
+awk 'NR == 1 { print } NR == 2 { for (n = 0; n < 600000; n++) print; exit }' "$sources/exemples/deces-demo.csv" \
+  >"$travail/session/deces-session.csv"
+lance "$exe"
+ouvre "$(chemin_windows "$travail/session/deces-session.csv")" "" non
+"$wine" "$fin_session" "$(chemin_windows "$travail/session")" >"$travail/reponse-session" 2>/dev/null &
+session=$!
+clic 241 149
+statut_session=0
+wait "$session" || statut_session=$?
+{ read -r reponse && read -r taille_fin; } < <(tr -d '\r' <"$travail/reponse-session") || true
+[ "$statut_session" = 0 ] && [ "$reponse" = oui ] &&
+  ok "end of session during a run: yes" ||
+  echoue "end of session during a run: fin_session status $statut_session, answer \"$(cat "$travail/reponse-session")\""
+fin_programme 143 "end of session during a run"
+sortie_session=$(ls "$travail/session/"4-EXPORT_* 2>/dev/null | head -1)
+lignes=$(wc -l <"$sortie_session")
+coupees=$(LC_ALL=C grep -cav $'^NIMEGUEV3_BASE;.*\r$' "$sortie_session" || true)
+if [ "$coupees" = 0 ] && [ -z "$(tail -c 1 "$sortie_session" | tr -d '\n')" ] &&
+  [ "$lignes" -gt 0 ] && [ "$lignes" -lt 600000 ]; then
+  ok "end of session during a run: $lignes whole lines of 600000"
+else
+  echoue "end of session during a run: $lignes lines, $coupees of them not whole"
+fi
+[ "${taille_fin:-}" = "$(stat -c %s "$sortie_session")" ] && ok "end of session: the output closed before WM_ENDSESSION" ||
+  echoue "end of session: ${taille_fin:-no} bytes when WM_ENDSESSION returned, $(stat -c %s "$sortie_session") at the end"
+grep -q "Conversion interrompue : le fichier « $(basename "$sortie_session") » est incomplet." "$journal_programme" &&
+  ok "end of session: standard error names the incomplete file" ||
+  echoue "end of session: standard error does not name the incomplete file: $(tail -c 300 "$journal_programme")"
 exit "$echec"
