@@ -5,10 +5,12 @@
 # progress bar must be drawn and then leave no trace, the error lines must
 # each have a line of their own when they share the console with the bar,
 # the error list sent to a file meanwhile must stay UTF-8 bytes, and the
-# help must be cut at word boundaries to the console's width.
-#   console_wine.sh WINE64 OBITRANS-CLI.EXE SOURCES DOSSIER
+# help must be cut at word boundaries to the console's width. Last, Ctrl+C
+# from the console in the middle of a run of 600,000 records stops the run
+# with whole lines, status 130, and the message naming the incomplete file.
+#   console_wine.sh WINE64 OBITRANS-CLI.EXE SOURCES DOSSIER EVENEMENT_CONSOLE.EXE
 set -euo pipefail
-wine=$1 exe=$2 sources=$3 travail=$4
+wine=$1 exe=$2 sources=$3 travail=$4 evenement=$5
 rm -rf "$travail"
 mkdir -p "$travail"
 cp -r "$sources/exemples" "$travail/demo"
@@ -22,6 +24,14 @@ console() {
 console 80 "$travail/console.brut" "$(printf '%q %q deces-demo.csv >%q' "$wine" "$exe" "$travail/sortie.txt")"
 console 80 "$travail/partagee.brut" "$(printf '%q %q deces-demo.csv' "$wine" "$exe")"
 console 60 "$travail/aide.brut" "$(printf '%q %q --help' "$wine" "$exe")"
+mkdir "$travail/interrompu"
+cp "$sources"/exemples/dico_*.csv "$travail/interrompu/"
+awk 'NR == 1 { print } NR == 2 { for (n = 0; n < 600000; n++) print; exit }' "$sources/exemples/deces-demo.csv" \
+  >"$travail/interrompu/deces.csv"
+chemin_windows() { printf 'Z:%s' "${1//\//\\}"; }
+console 80 "$travail/interrompu.brut" "$(printf '%q %q %q %q %q >%q' "$wine" "$evenement" "$(chemin_windows "$exe")" \
+  "$(chemin_windows "$travail/interrompu/deces.csv")" "$(chemin_windows "$travail/interrompu.journal")" \
+  "$travail/interrompu.statut")"
 
 # What the console showed, without the terminal's control sequences, spaces
 # and line ends (Wine redraws only what changes, and wraps long lines).
@@ -79,4 +89,17 @@ verifie "the help's usage line on the console" "Utilisation$(printf '\u00a0'): o
   "$travail/aide.ecran"
 verifie "the help's words whole on the console" "lignes d'import, sans fenêtre." "$travail/aide.ecran"
 absent "the help within 60 columns" ".{60}" "$travail/aide.ecran"
+
+sortie=$(ls "$travail/interrompu/"4-EXPORT_* | head -1)
+lignes=$(wc -l <"$sortie")
+coupees=$(LC_ALL=C grep -cav $'^NIMEGUEV3_BASE;.*\r$' "$sortie" || true)
+statut=$(tr -d '\r' <"$travail/interrompu.statut")
+if [ "$statut" = 130 ] && [ "$coupees" = 0 ] && [ -z "$(tail -c 1 "$sortie" | tr -d '\n')" ] && [ "$lignes" -lt 600000 ]; then
+  echo "ok: Ctrl+C in a run: status 130, $lignes whole lines of 600000"
+else
+  echo "FAILED: Ctrl+C in a run: status \"$statut\", $lignes lines, $coupees of them not whole"
+  echec=1
+fi
+verifie "Ctrl+C in a run: the message names the incomplete file" \
+  "Conversion interrompue : le fichier « $(basename "$sortie") » est incomplet." "$travail/interrompu.journal"
 exit "$echec"

@@ -15,7 +15,8 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <string>
+
+#include "taille_sortie.h"
 
 namespace {
 
@@ -26,31 +27,21 @@ void CALLBACK NoteReponse(HWND, UINT, ULONG_PTR reponse, LRESULT resultat) {
   *reinterpret_cast<LRESULT*>(reponse) = resultat;
 }
 
-// The size of the output file in `dossier`, 0 while there is none.
-ULONGLONG TailleSortie(const std::wstring& dossier) {
-  WIN32_FIND_DATAW trouve;
-  HANDLE recherche = FindFirstFileW((dossier + L"\\4-EXPORT_*").c_str(), &trouve);
-  if (recherche == INVALID_HANDLE_VALUE) return 0;
-  FindClose(recherche);
-  return (static_cast<ULONGLONG>(trouve.nFileSizeHigh) << 32) | trouve.nFileSizeLow;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  using obitrans::test::TailleSortie;
   const wchar_t* dossier = argc == 2 ? argv[1] : nullptr;
-  if (dossier) {
-    int essai = 0;
-    for (; essai < 60000 && TailleSortie(dossier) == 0; ++essai) Sleep(1);
-    if (essai == 60000) return 2;
-  }
+  if (dossier && !obitrans::test::AttendsLePremierEcrit(dossier)) return 2;
   HWND fenetre = FindWindowW(L"TAccueil", nullptr);
   LRESULT reponse = kSansReponse;
   DWORD_PTR ignore = 0;
-  if (!fenetre ||
-      !SendMessageCallbackW(fenetre, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, NoteReponse,
-                            reinterpret_cast<ULONG_PTR>(&reponse)) ||
-      !SendMessageTimeoutW(fenetre, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, kAttenteMs, &ignore))
+  if (!fenetre || !SendMessageCallbackW(fenetre, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, NoteReponse,
+                                       reinterpret_cast<ULONG_PTR>(&reponse)))
+    return 1;
+  // A program that has ended already, its window gone, has nothing more to hear.
+  if (!SendMessageTimeoutW(fenetre, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, kAttenteMs, &ignore) &&
+      IsWindow(fenetre))
     return 1;
   const ULONGLONG taille = dossier ? TailleSortie(dossier) : 0;
   // The answer comes with the next look at this thread's messages.
