@@ -49,9 +49,10 @@ int SignalDe(DWORD evenement) {
 // program's own status. It waits a few seconds at most, for a program busy
 // where it does not look at the stop (counting a large file): the system
 // ends the process then, and whatever the run wrote is whole lines, since it
-// writes only whole lines between records. A process that loads user32
-// (shell32 does, for CommandLineToArgvW) is told of logging off and
-// shutting down as a window program is, not through this handler.
+// writes only whole lines between records. Windows calls the handler for
+// logging off and shutting down only in a process that loads no user32;
+// this one loads it (CommandLineToArgvW, CharUpperBuffW), and is then ended
+// as a window program without a window is.
 BOOL WINAPI SurEvenementConsole(DWORD evenement) {
   g_signalArret = SignalDe(evenement);
   if (evenement != CTRL_C_EVENT && evenement != CTRL_BREAK_EVENT) Sleep(kAttenteFinMs);
