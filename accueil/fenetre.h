@@ -32,7 +32,8 @@ class Fenetre {
   virtual void Redessine(Controle controle) = 0;
   // Handles the window events waiting, from inside a run.
   virtual void TraiteEvenements() = 0;
-  // Ends the program with this exit status once the current event is handled.
+  // Ends the program with this exit status once the current event is
+  // handled; a dialog open then, or opened after, closes at once.
   virtual void Termine(int statut) = 0;
 };
 
