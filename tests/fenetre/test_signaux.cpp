@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -65,7 +64,8 @@ class FenetreEnCours {
   FenetreEnCours(const FenetreEnCours&) = delete;
   FenetreEnCours& operator=(const FenetreEnCours&) = delete;
 
-  bool Termine() {
+  // True once the program has ended; its status is kept for Attends.
+  bool Finie() {
     if (enfant_ <= 0) return true;
     if (waitpid(enfant_, &etat_, WNOHANG) != enfant_) return false;
     enfant_ = -1;
@@ -94,7 +94,7 @@ std::uintmax_t Taille(const fs::path& chemin) {
 // Until the run has written its first lines, or the program has ended.
 void AttendsLePremierEcrit(FenetreEnCours& fenetre, const fs::path& sortie) {
   for (const auto limite = Horloge::now() + std::chrono::seconds(30); Horloge::now() < limite;) {
-    if (Taille(sortie) > 0 || fenetre.Termine()) return;
+    if (Taille(sortie) > 0 || fenetre.Finie()) return;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
 }
