@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <functional>
 
 #include "accueil_test.h"
 #include "chemins.h"
@@ -80,37 +81,43 @@ TEST_F(Arret, AfterTheLastRecordTheOutputIsWholeAndNothingIsSaid) {
 TEST_F(Arret, AnywhereElseTheProgramEndsAtOnce) {
   struct Cas {
     const char* moment;
-    std::string dialogue;  // the stop comes while it is open; empty: while nothing is
+    std::string dialogue;  // the stop comes while this dialog is open,
+    int evenements;        // or when events are handled this many times; neither: at once
     std::string dernier;   // the last dialog shown
-    int nbActes;
+    int nbActes, nbErreurs;
     std::string sortie;  // the output file afterwards
   };
   const std::string avant = "une conversion d'hier\r\n";
   const std::string kFatal = "!Attention ! | Ce n'est pas un fichier décès de l'INSEE!";
   const Cas cas[] = {
-      {"idle", "", "", 3, avant},
-      {"file dialog", "fichier", "fichier", 3, avant},
-      {"department", kDepartement, kDepartement, 3, avant},
-      {"monthly question", kMensuel, kMensuel, 120, avant},
-      {"outcome", "Bravo ! | Transfert terminé !", "Bravo ! | Transfert terminé !", 3, Lignes(3)},
-      {"error box filling", "box", kDepartement, 3, Lignes(3, true)},
-      {"fatal message", kFatal, kFatal, 3, avant},
+      {"idle", "", 0, "", 3, 0, avant},
+      {"file dialog", "fichier", 0, "fichier", 3, 0, avant},
+      {"department", kDepartement, 0, kDepartement, 3, 0, avant},
+      {"monthly question", kMensuel, 0, kMensuel, 120, 0, avant},
+      {"outcome", "Bravo ! | Transfert terminé !", 0, "Bravo ! | Transfert terminé !", 3, 0, Lignes(3)},
+      // After record 1, after the last, then as the error box fills.
+      {"error box filling", "", 3, kDepartement, 3, 3, Lignes(3, true)},
+      {"fatal message", kFatal, 0, kFatal, 3, 0, avant},
   };
   EcritTables(dossier);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.moment);
     Demarre();
     dossier.Ecrit(kSortie, avant);
-    const fs::path deces = c.dialogue.starts_with("!") ? dossier.Ecrit("liste.csv", "\"NOM\"\n")
-                                                        : EcritDeces(dossier, c.nbActes, c.dialogue == "box" ? 3 : 0);
+    const fs::path deces = c.dialogue == kFatal ? dossier.Ecrit("liste.csv", "\"NOM\"\n")
+                                                : EcritDeces(dossier, c.nbActes, c.nbErreurs);
     dialogues->pendantDialogue = [&](std::string_view entree) {
       if (entree == c.dialogue) accueil->ArretDemande(SIGTERM);
     };
-    if (c.dialogue == "box")
-      fenetre->enAttente.push_back([&] {
-        fenetre->enAttente.push_back([&] { fenetre->enAttente.push_back([&] { accueil->ArretDemande(SIGTERM); }); });
-      });
-    if (c.dialogue.empty()) accueil->ArretDemande(SIGTERM);
+    int evenements = 0;
+    std::function<void()> compte = [&] {
+      if (++evenements == c.evenements)
+        accueil->ArretDemande(SIGTERM);
+      else
+        fenetre->enAttente.push_back(compte);
+    };
+    if (c.evenements > 0) fenetre->enAttente.push_back(compte);
+    if (c.dialogue.empty() && c.evenements == 0) accueil->ArretDemande(SIGTERM);
     dialogues->fichiers.push_back(CheminUtf8(deces));
     dialogues->departements.push_back("");
     dialogues->reponses.push_back(false);
