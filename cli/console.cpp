@@ -7,7 +7,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#include <shellapi.h>
 #include <streambuf>
 #else
 #include <sys/ioctl.h>
@@ -123,13 +122,9 @@ struct ConsoleUtf8::Etat {
   std::unique_ptr<Remplacement> sortie, erreur;
 };
 
-std::vector<std::string> ArgumentsUtf8(int, char**) {
-  int nombre = 0;
-  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &nombre);
-  if (arguments == nullptr) return {};
+std::vector<std::string> ArgumentsUtf8(int argc, wchar_t** argv) {
   std::vector<std::string> resultat;
-  for (int i = 1; i < nombre; ++i) resultat.push_back(Utf8(arguments[i]));
-  LocalFree(arguments);
+  for (int i = 1; i < argc; ++i) resultat.push_back(Utf8(argv[i]));
   return resultat;
 }
 

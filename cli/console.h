@@ -11,8 +11,12 @@ namespace obitrans {
 
 // The arguments after the program's name, in UTF-8. Windows hands `main` its
 // arguments in the ANSI code page, where a name such as "décès 2019.csv" may
-// not survive: there they are read again from the UTF-16 command line.
+// not survive: there the program starts at `wmain`, which has them in UTF-16.
+#ifdef _WIN32
+std::vector<std::string> ArgumentsUtf8(int argc, wchar_t** argv);
+#else
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
+#endif
 
 // True when standard error, or standard output, is a console or a
 // terminal; never for a file, a pipe, or Windows' NUL device.

@@ -8,7 +8,9 @@
 #include "francais.h"
 #include "signaux.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Lance(std::vector<std::string> arguments) {
   const obitrans::ConsoleUtf8 console;
   const int largeur = obitrans::LargeurConsole();
   obitrans::OptionsConvertisseur options;
@@ -33,7 +35,6 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("obitrans-cli ") + OBITRANS_VERSION,
                        "Affiche la version et s'arrête");
   try {
-    std::vector<std::string> arguments = obitrans::ArgumentsUtf8(argc, argv);
     std::reverse(arguments.begin(), arguments.end());  // CLI11 takes them last first
     app.parse(arguments);
   } catch (const CLI::ParseError& e) {
@@ -46,3 +47,11 @@ int main(int argc, char** argv) {
   obitrans::InstalleSignaux();
   return obitrans::ConvertitFichiers(options, std::cout, std::cerr);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return Lance(obitrans::ArgumentsUtf8(argc, argv)); }
+#else
+int main(int argc, char** argv) { return Lance(obitrans::ArgumentsUtf8(argc, argv)); }
+#endif

@@ -50,9 +50,8 @@ int SignalDe(DWORD evenement) {
 // where it does not look at the stop (counting a large file): the system
 // ends the process then, and whatever the run wrote is whole lines, since it
 // writes only whole lines between records. Windows calls the handler for
-// logging off and shutting down only in a process that loads no user32;
-// this one loads it (CommandLineToArgvW, CharUpperBuffW), and is then ended
-// as a window program without a window is.
+// logging off and shutting down only in a process that loads no user32:
+// this one takes nothing from user32 or the shell (its CMakeLists.txt).
 BOOL WINAPI SurEvenementConsole(DWORD evenement) {
   g_signalArret = SignalDe(evenement);
   if (evenement != CTRL_C_EVENT && evenement != CTRL_BREAK_EVENT) Sleep(kAttenteFinMs);

@@ -38,7 +38,9 @@ bool NomVerrou(const std::filesystem::path& dossier, std::wstring& nom) {
   CloseHandle(poignee);
   if (longueur == 0) return false;
   chemin.resize(longueur);
-  CharUpperBuffW(chemin.data(), longueur);
+  // Without user32 (CharUpper): the command line must not load it.
+  LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, chemin.c_str(), static_cast<int>(longueur), chemin.data(),
+                static_cast<int>(longueur), nullptr, nullptr, 0);
   std::uint64_t empreinte = 14695981039346656037ull;  // FNV-1a
   for (const wchar_t c : chemin) empreinte = (empreinte ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
   wchar_t texte[17];
