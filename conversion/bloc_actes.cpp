@@ -7,13 +7,19 @@
 namespace obitrans {
 
 char* ConvertisseurBlocs::Champs(char* ligne, const char* fin, EnCours& enCours) {
-  if (forme_ == FormeFichier::PointsVirgules) {
-    const std::size_t taille = DecoupeCourante(ligne, enCours.converti.data(), enCours.champs);
-    if (taille != kPasCourante) return ligne + taille;
+  std::size_t taille = kPasCourante;
+  if (forme_ == FormeFichier::PointsVirgules) taille = DecoupeCourante(ligne, enCours.converti.data(), enCours.champs);
+  if (taille == kPasCourante) {
+    taille = static_cast<std::size_t>(
+        static_cast<char*>(std::memchr(ligne, '\n', static_cast<std::size_t>(fin - ligne))) - ligne);
+    if (taille <= regles_.longueurMax)
+      enCours.champs = ChampsEnregistrement(forme_, LigneLue(ligne, taille), enCours.propre);
   }
-  char* const lf = static_cast<char*>(std::memchr(ligne, '\n', static_cast<std::size_t>(fin - ligne)));
-  enCours.champs = ChampsEnregistrement(forme_, LigneLue(ligne, static_cast<std::size_t>(lf - ligne)), enCours.propre);
-  return lf;
+  // The reading keeps only the start of a longer line: whatever its form,
+  // it is not read.
+  enCours.tropLongue = taille > regles_.longueurMax;
+  if (enCours.tropLongue) enCours.champs = ChampsActe();
+  return ligne + taille;
 }
 
 void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc,
@@ -37,7 +43,10 @@ void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal&
   BlocActes::Acte& acte = bloc.actes.emplace_back();
   AnticipeEcriture(&acte, 256);
   ActeRapide rapide;
-  if (EcritActeRapide(enCours.champs, enCours.lieux, numero.Chiffres(), regles_, bloc.sortie, rapide)) {
+  if (enCours.tropLongue) {
+    bloc.erreurs.push_back(LigneErreurTropLongue(numero.Valeur()));
+    acte.tropLongue = true;
+  } else if (EcritActeRapide(enCours.champs, enCours.lieux, numero.Chiffres(), regles_, bloc.sortie, rapide)) {
     acte.ecrit = rapide.ecrit;
     if (regles_.mensuel) bloc.codes.append(rapide.codeDeces);
   } else {

@@ -34,8 +34,8 @@ constexpr std::size_t kMio = 1 << 20;  // the reader's buffer
 std::vector<std::string> LitToutesLesLignes(LecteurTexte& lecteur) {
   std::vector<std::string> lignes;
   std::string ligne;
-  while (lecteur.LitLigne(ligne)) lignes.push_back(ligne);
-  EXPECT_FALSE(lecteur.LitLigne(ligne)) << "reading on after the end";
+  while (lecteur.LitLigne(ligne) == LecteurTexte::Lecture::Ligne) lignes.push_back(ligne);
+  EXPECT_EQ(lecteur.LitLigne(ligne), LecteurTexte::Lecture::Fin) << "reading on after the end";
   return lignes;
 }
 
@@ -128,8 +128,10 @@ TEST_P(Lecture, LitLigneAndCompteLignesFollowTheLineEndRules) {
   DossierTemporaire dossier;
   const fs::path chemin = dossier.Ecrit("fichier.txt", cas.octets);
 
+  // Lines longer than the buffer are read whole here: the limit on lines is
+  // tested on its own below.
   LecteurTexte lecteur;
-  ASSERT_TRUE(lecteur.Ouvre(chemin));
+  ASSERT_TRUE(lecteur.Ouvre(chemin, 4 * kMio));
   const std::vector<std::string> lues = LitToutesLesLignes(lecteur);
   EXPECT_TRUE(lues == cas.lignes) << "read " << Resume(lues) << "\nexpected " << Resume(cas.lignes);
 
@@ -138,7 +140,7 @@ TEST_P(Lecture, LitLigneAndCompteLignesFollowTheLineEndRules) {
   EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()));
   lecteur.Rembobine();
   std::string premiere;
-  if (lecteur.LitLigne(premiere)) {
+  if (lecteur.LitLigne(premiere) == LecteurTexte::Lecture::Ligne) {
     EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()) - 1);
   }
 
@@ -165,7 +167,7 @@ TEST(Lecteur, LargeFilesAreReadAndCountedAsSmallOnesAre) {
     EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size())) << cas.nom;
     lecteur.Rembobine();
     std::string premiere;
-    ASSERT_TRUE(lecteur.LitLigne(premiere));
+    ASSERT_EQ(lecteur.LitLigne(premiere), LecteurTexte::Lecture::Ligne);
     EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()) - 1) << cas.nom;
     lecteur.Rembobine();
     EXPECT_TRUE(LitToutesLesLignes(lecteur) == cas.lignes) << cas.nom;

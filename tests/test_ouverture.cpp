@@ -74,7 +74,7 @@ TEST(Ouverture, FillsTheContexteAndCreatesTheEmptyOutputFile) {
   EXPECT_EQ(fs::file_size(CheminNatif(contexte.CheminSortie)), 0u);
   // The deaths file is left at its start.
   std::string entete;
-  ASSERT_TRUE(contexte.Entree.LitLigne(entete));
+  ASSERT_EQ(contexte.Entree.LitLigne(entete), LecteurTexte::Lecture::Ligne);
   EXPECT_EQ(entete, test::kEnteteDeces);
 }
 
@@ -269,7 +269,7 @@ TEST(Ouverture, OpeningAgainWithoutARunReplacesTheFiles) {
   EXPECT_EQ(LitTout(CheminNatif(premier)), "");  // the earlier output stays, empty
   EXPECT_TRUE(fs::exists(CheminNatif(contexte.CheminSortie)));
   std::string entete;
-  ASSERT_TRUE(contexte.Entree.LitLigne(entete));
+  ASSERT_EQ(contexte.Entree.LitLigne(entete), LecteurTexte::Lecture::Ligne);
   EXPECT_EQ(entete, test::kEnteteDeces);
 }
 

@@ -55,7 +55,8 @@ constexpr std::array<std::string_view, 12> kMorceaux = {
 Issue TraiteExact(const Contexte& contexte, const TablesLieux& tables) {
   Issue issue;
   LecteurTexte entree;
-  entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine));
+  entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine), contexte.LongueurMaxLigne);
+  using Lecture = LecteurTexte::Lecture;
   std::string nomOrigine = Utf8VersWindows1252(contexte.NomOrigine);
   for (char& c : nomOrigine)
     if (c == '\r' || c == '\n') c = '?';
@@ -66,9 +67,18 @@ Issue TraiteExact(const Contexte& contexte, const TablesLieux& tables) {
   int partie = 1;
   std::int64_t compteurPartie = 1;
   issue.fichiers.emplace_back(chemin, "");
-  if (contexte.Forme == FormeFichier::PointsVirgules) entree.LitLigne(ligne);
+  if (contexte.Forme == FormeFichier::PointsVirgules && entree.LitLigne(ligne) == Lecture::TropLongue)
+    entree.PasseLigne({});
   for (std::int64_t numero = 1; numero <= contexte.NbActes; ++numero) {
-    if (!entree.LitLigne(ligne)) ligne.clear();
+    const Lecture lecture = entree.LitLigne(ligne);
+    if (lecture == Lecture::TropLongue) {
+      // Not read: an error line, no import line, no part switch, the previous code kept.
+      entree.PasseLigne({});
+      issue.erreurs.push_back(LigneErreurTropLongue(numero));
+      ++compteurPartie;
+      continue;
+    }
+    if (lecture == Lecture::Fin) ligne.clear();
     erreurs.clear();
     ConvertitActe(ChampsEnregistrement(contexte.Forme, ligne, propre), numero, tables, acte, erreurs);
     issue.erreurs.insert(issue.erreurs.end(), erreurs.begin(), erreurs.end());
