@@ -174,6 +174,53 @@ TEST(Lecteur, LargeFilesAreReadAndCountedAsSmallOnesAre) {
   }
 }
 
+// A line longer than the limit is never held: LitLigne says so as soon as it
+// shows, and PasseLigne passes over the rest, whatever its length, asking
+// its check at each buffer read. The limit counts the bytes before the LF,
+// a CR among them.
+TEST(Lecteur, ALineTooLongIsNeverHeldAndIsPassedOver) {
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    std::vector<std::string> lues;  // each line read, "*" for one too long
+  };
+  const std::string dix = "0123456789";
+  const Cas cas[] = {
+      {"at_the_limit", dix + "\n012345678\r\nb", {dix, "012345678", "b"}},
+      {"one_byte_over", dix + "x\nb\n", {"*", "b"}},
+      {"over_the_limit_with_its_cr", dix + "\r\nb\r\n", {"*", "b"}},
+      {"last_line_without_end", "a\n" + dix + "x", {"a", "*"}},
+      {"sub_inside_ends_the_file", dix + "xx\x1A" "yy\nb\n", {"*"}},
+      {"sub_right_after_the_limit", dix + "\x1A" "yy\nb\n", {dix}},
+      {"longer_than_the_buffer", std::string(3 * kMio, 'x') + "\r\nb\n" + std::string(kMio + 5, '\0'), {"*", "b", "*"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire dossier;
+    LecteurTexte lecteur;
+    ASSERT_TRUE(lecteur.Ouvre(dossier.Ecrit("fichier.txt", c.octets), 10));
+    std::vector<std::string> lues;
+    std::string ligne;
+    int verifications = 0;
+    for (LecteurTexte::Lecture lecture; (lecture = lecteur.LitLigne(ligne)) != LecteurTexte::Lecture::Fin;) {
+      if (lecture == LecteurTexte::Lecture::TropLongue) {
+        EXPECT_TRUE(ligne.empty());
+        // A first line is read no further than a buffer past the limit.
+        if (lues.empty()) {
+          EXPECT_LE(lecteur.OctetsLus(), kMio);
+        }
+        lecteur.PasseLigne([&] { ++verifications; });
+        ligne = "*";
+      }
+      lues.push_back(ligne);
+    }
+    EXPECT_EQ(lues, c.lues);
+    if (c.octets.size() > kMio) {
+      EXPECT_GE(verifications, 3);
+    }
+  }
+}
+
 TEST(Lecteur, OuvreFailsOnAnythingButARegularFile) {
   DossierTemporaire dossier;
   LecteurTexte lecteur;

@@ -166,6 +166,24 @@ TEST(Ouverture, FatalCasesCarryTheirTextsAndStopTheStep) {
   }
 }
 
+// No header line is that long: a first line longer than the limit is not
+// read through, and the file is not a deaths file, whatever it holds.
+TEST(Ouverture, AFirstLineLongerThanTheLimitIsNoHeader) {
+  for (const auto& [premiere, deces] : {std::pair<std::string, bool>{std::string(60, 'x') + "nom", true},
+                                        {std::string(61, 'x') + "nom", false},
+                                        {"nom" + std::string(61, 'x'), false},
+                                        {EnregistrementLargeurFixe({"A*B/", "1", "19300101", "", "", "", "20190101", "", "1"}), false}}) {
+    SCOPED_TRACE(premiere);
+    DossierTemporaire dossier;
+    dossier.Ecrit("deces.csv", premiere + "\r\n" + Enregistrement({"A*B/", "1", "19300101", "", "", "", "20190101", "", "1"}));
+    Contexte contexte;
+    contexte.LongueurMaxLigne = 64;  // the CR counts
+    ReponsesScriptees reponses;
+    EXPECT_EQ(TexteFatal([&] { OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses); }),
+              deces ? "(none)" : "Ce n'est pas un fichier décès de l'INSEE!");
+  }
+}
+
 TEST(Ouverture, MonthlyQuestionOnlyFrom101Records) {
   struct Cas {
     int nbActes;
