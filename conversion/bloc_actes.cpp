@@ -7,8 +7,9 @@
 namespace obitrans {
 
 char* ConvertisseurBlocs::Champs(char* ligne, const char* fin, EnCours& enCours) {
-  std::size_t taille = kPasCourante;
-  if (forme_ == FormeFichier::PointsVirgules) taille = DecoupeCourante(ligne, enCours.converti.data(), enCours.champs);
+  std::size_t taille = forme_ == FormeFichier::PointsVirgules
+                           ? DecoupeCourante(ligne, enCours.converti.data(), enCours.champs)
+                           : DecoupeLargeurFixeCourante(ligne, enCours.converti.data(), enCours.champs);
   if (taille == kPasCourante) {
     taille = static_cast<std::size_t>(
         static_cast<char*>(std::memchr(ligne, '\n', static_cast<std::size_t>(fin - ligne))) - ligne);
