@@ -142,8 +142,12 @@ std::string FichierMute(std::mt19937& hasard, int actes, bool largeurFixe) {
                                            "\"paysnaiss\";\"datedeces\";\"lieudeces\";\"actedeces\"\r\n";
   // Death codes mostly rising, with falls, so that monthly parts switch.
   for (int k = 0; k < actes; ++k) {
+    // Names in ASCII, with letters of two bytes, and with one of three (Œ).
+    constexpr std::array<const char*, 4> kNoms = {"L'HOMME*JEAN-PIERRE D'ARC/", "DUPONT*MARIE louise/",
+                                                  "M\xC3\x89NARD*\xC3\x89LODIE H\xC3\x89L\xC3\x88NE/",
+                                                  "C\xC5\x92UR*ANDR\xC3\x89/"};
     std::array<std::string, 9> champs = {
-        tire(8) == 0 ? "L'HOMME*JEAN-PIERRE D'ARC/" : "DUPONT*MARIE louise/",
+        kNoms[tire(8) == 0 ? 0 : tire(3) == 0 ? 1 + tire(3) : 1],
         tire(2) == 0 ? "1" : "2",
         tire(12) == 0 ? "1930" : "19300101",
         code(),
@@ -162,6 +166,8 @@ std::string FichierMute(std::mt19937& hasard, int actes, bool largeurFixe) {
         const std::size_t largeur = Utf8VersWindows1252(champ).size();
         ligne += champ + std::string(kLargeurs[c] - std::min(kLargeurs[c], largeur), ' ');
       }
+      if (tire(6) == 0) ligne += tire(2) ? "   " : " SUITE ";  // bytes past the fields
+
     } else {
       for (std::size_t c = 0; c < 9; ++c) ligne += (c ? ";\"" : "\"") + champs[c] + "\"";
     }
