@@ -47,14 +47,44 @@ bool MasqueLigneFixe(const char* ligne, MasquesFixes<N>& m) {
 // The field at `zone` of the line at `base`, whose bytes other than spaces
 // are `pleins`, without its trailing spaces: the last of those bytes within
 // the zone ends it.
-std::string_view Champ(const char* base, const Bits<kMotsChamps>& pleins, ZoneChamp zone) {
+inline std::string_view Champ(const char* base, const Bits<kMotsChamps>& pleins, ZoneChamp zone) {
   const std::size_t fin = zone.debut + zone.longueur;
+#pragma GCC unroll 3
   for (std::size_t w = (fin - 1) / 64 + 1; w-- > zone.debut / 64;) {
     const std::uint64_t bits = pleins[w] & SousPlace(w, fin) & ~SousPlace(w, zone.debut);
     if (bits != 0) return {base + zone.debut, 64 * w + 64 - static_cast<std::size_t>(std::countl_zero(bits)) - zone.debut};
   }
   return {base + zone.debut, 0};
 }
+
+#ifdef OBITRANS_AVX
+// The bits of the first kMotsChamps words of a line compressed as
+// CompresseUtf8 did, `gardes` its kept bytes: those of each word moved
+// together, after those of the word before. No line is read back from the
+// buffer the compressed words were just stored to, which would wait for
+// the stores to land.
+template <std::size_t N>
+[[gnu::target("bmi2")]] Bits<kMotsChamps> Comprime(const Bits<N>& bits, const Bits<N>& gardes) {
+  static_assert(kMotsChamps == 3);
+  std::uint64_t s0 = 0, s1 = 0, s2 = 0;  // in registers: an array here would go through memory
+  std::size_t o = 0;
+#pragma GCC unroll 8
+  for (std::size_t w = 0; w < N; ++w) {
+    const std::uint64_t v = _pext_u64(bits[w], gardes[w]);
+    if (o < 64) {
+      s0 |= v << o;
+      if (o > 0) s1 |= v >> (64 - o);
+    } else if (o < 128) {
+      s1 |= v << (o - 64);
+      if (o > 64) s2 |= v >> (128 - o);
+    } else if (o < 192) {
+      s2 |= v << (o - 128);
+    }
+    o += static_cast<std::size_t>(std::popcount(gardes[w]));
+  }
+  return {s0, s1, s2};
+}
+#endif
 
 // The nine fields, at their places in the line or, for a line with high
 // bytes, in the line turned into Windows-1252 in `converti`: with AVX-512 at
@@ -74,14 +104,22 @@ std::size_t DecoupeMasques(const MasquesFixes<N>& m, const char* ligne, char* co
     if constexpr (compresse) {
       Bits<N> gardes;
       fait = CompresseUtf8<N>(ligne, m.taille, m.hauts, converti, gardes);
-      if (fait) longueur = m.fin - (64 * N - Compte(gardes));
+      if (fait) {
+        longueur = m.fin - (64 * N - Compte(gardes));
+        const Bits<kMotsChamps> espaces = Comprime(m.espaces, gardes);
+        for (std::size_t w = 0; w < kMotsChamps; ++w) pleins[w] = ~espaces[w];
+      }
     }
 #endif
-    if (!fait && !ConvertitTexte<N>(ligne, m.fin, m.hauts, converti, longueur)) return kPasCourante;
+    if (!fait) {
+      if (!ConvertitTexte<N>(ligne, m.fin, m.hauts, converti, longueur)) return kPasCourante;
+      for (std::size_t w = 0; w < kMotsChamps; ++w) pleins[w] = ~lit(converti + 64 * w).espaces;
+    }
     base = converti;
-    for (std::size_t w = 0; w < kMotsChamps; ++w) pleins[w] = ~lit(converti + 64 * w).espaces;
   }
   if (longueur < kLongueurChamps) return kPasCourante;
+  // Unrolled, each zone's masks are constants.
+#pragma GCC unroll 9
   for (std::size_t k = 0; k < kZonesChamps.size(); ++k) champs.champ[k] = Champ(base, pleins, kZonesChamps[k]);
   return m.taille;
 }
@@ -97,21 +135,21 @@ std::size_t DecoupeAvec(const char* ligne, char* converti, ChampsActe& champs) {
 
 // The whole scan compiled once for each width, as for the semicolon form.
 [[gnu::flatten]] std::size_t DecoupeOctets(const char* ligne, char* converti, ChampsActe& champs) {
-  return DecoupeAvec<MotOctets>(ligne, converti, champs);
+  return DecoupeAvec<MotOctets<true>>(ligne, converti, champs);
 }
 #ifdef OBITRANS_SSE2
 [[gnu::flatten]] std::size_t DecoupeSse2(const char* ligne, char* converti, ChampsActe& champs) {
-  return DecoupeAvec<MotSse2>(ligne, converti, champs);
+  return DecoupeAvec<MotSse2<true>>(ligne, converti, champs);
 }
 #endif
 #ifdef OBITRANS_AVX
 [[gnu::target("avx2"), gnu::flatten]] std::size_t DecoupeAvx2(const char* ligne, char* converti,
                                                               ChampsActe& champs) {
-  return DecoupeAvec<MotAvx2>(ligne, converti, champs);
+  return DecoupeAvec<MotAvx2<true>>(ligne, converti, champs);
 }
-[[gnu::target("avx512bw,avx512vbmi2"), gnu::flatten]] std::size_t DecoupeAvx512(const char* ligne, char* converti,
+[[gnu::target("avx512bw,avx512vbmi2,bmi2"), gnu::flatten]] std::size_t DecoupeAvx512(const char* ligne, char* converti,
                                                                               ChampsActe& champs) {
-  return DecoupeAvec<MotAvx512, true>(ligne, converti, champs);
+  return DecoupeAvec<MotAvx512<true>, true>(ligne, converti, champs);
 }
 #endif
 

@@ -156,22 +156,22 @@ std::size_t DecoupeAvec(const char* ligne, char* converti, ChampsActe& champs) {
 // inlined, so that the masks stay in registers rather than go through
 // memory at each call.
 [[gnu::flatten]] std::size_t DecoupeOctets(const char* ligne, char* converti, ChampsActe& champs) {
-  return DecoupeAvec<MotOctets>(ligne, converti, champs);
+  return DecoupeAvec<MotOctets<false>>(ligne, converti, champs);
 }
 #ifdef OBITRANS_SSE2
 [[gnu::flatten]] std::size_t DecoupeSse2(const char* ligne, char* converti, ChampsActe& champs) {
-  return DecoupeAvec<MotSse2>(ligne, converti, champs);
+  return DecoupeAvec<MotSse2<false>>(ligne, converti, champs);
 }
 #endif
 #ifdef OBITRANS_AVX
 [[gnu::target("avx2"), gnu::flatten]] std::size_t DecoupeAvx2(const char* ligne, char* converti,
                                                               ChampsActe& champs) {
-  return DecoupeAvec<MotAvx2>(ligne, converti, champs);
+  return DecoupeAvec<MotAvx2<false>>(ligne, converti, champs);
 }
 [[gnu::target("avx512bw,avx512vbmi2,bmi2"), gnu::flatten]] std::size_t DecoupeAvx512(const char* ligne,
                                                                                    char* converti,
                                                                                    ChampsActe& champs) {
-  return DecoupeAvec<MotAvx512, ConvertitAvx512>(ligne, converti, champs);
+  return DecoupeAvec<MotAvx512<false>, ConvertitAvx512>(ligne, converti, champs);
 }
 #endif
 

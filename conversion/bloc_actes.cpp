@@ -10,17 +10,22 @@ char* ConvertisseurBlocs::Champs(char* ligne, const char* fin, EnCours& enCours)
   std::size_t taille = forme_ == FormeFichier::PointsVirgules
                            ? DecoupeCourante(ligne, enCours.converti.data(), enCours.champs)
                            : DecoupeLargeurFixeCourante(ligne, enCours.converti.data(), enCours.champs);
-  if (taille == kPasCourante) {
-    taille = static_cast<std::size_t>(
-        static_cast<char*>(std::memchr(ligne, '\n', static_cast<std::size_t>(fin - ligne))) - ligne);
-    if (taille <= regles_.longueurMax)
-      enCours.champs = ChampsEnregistrement(forme_, LigneLue(ligne, taille), enCours.propre);
-  }
+  if (taille == kPasCourante || taille > regles_.longueurMax) [[unlikely]]
+    taille = ChampsExacts(ligne, fin, enCours);
+  else
+    enCours.tropLongue = false;
+  return ligne + taille;
+}
+
+std::size_t ConvertisseurBlocs::ChampsExacts(char* ligne, const char* fin, EnCours& enCours) {
+  const auto taille = static_cast<std::size_t>(
+      static_cast<char*>(std::memchr(ligne, '\n', static_cast<std::size_t>(fin - ligne))) - ligne);
   // The reading keeps only the start of a longer line: whatever its form,
   // it is not read.
   enCours.tropLongue = taille > regles_.longueurMax;
-  if (enCours.tropLongue) enCours.champs = ChampsActe();
-  return ligne + taille;
+  enCours.champs =
+      enCours.tropLongue ? ChampsActe() : ChampsEnregistrement(forme_, LigneLue(ligne, taille), enCours.propre);
+  return taille;
 }
 
 void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc,

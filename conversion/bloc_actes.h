@@ -68,8 +68,10 @@ class ConvertisseurBlocs {
   };
 
   // The fields of the line at `ligne`, whose LF comes before `fin`; returns
-  // that LF.
+  // that LF. The fast reading first, and for the lines it does not take,
+  // the exact path, kept out of the way (ChampsExacts: the line's length).
   char* Champs(char* ligne, const char* fin, EnCours& enCours);
+  [[gnu::noinline]] std::size_t ChampsExacts(char* ligne, const char* fin, EnCours& enCours);
   void ConvertitEnCours(EnCours& enCours, const NumeroDecimal& numero, BlocActes& bloc);
   void ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc, BlocActes::Acte& acte);
 

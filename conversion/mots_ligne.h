@@ -19,8 +19,8 @@
 namespace obitrans::mots {
 
 // One bit a byte of 64 bytes of a line: its quotes, its ";", its bytes from
-// 0x80 up, its CR and NUL, its LFs, its spaces, and its bytes below 0x20.
-// Each scan reads the ones it needs; the compiler drops the others.
+// 0x80 up, its CR and NUL, its LFs; and for the fixed-width form (`Fixe`)
+// its spaces and its bytes below 0x20, which the semicolon form does without.
 struct Mot {
   std::uint64_t guillemets, pointsVirgules, hauts, interdits, lfs, espaces, controles;
 };
@@ -29,7 +29,8 @@ struct Mot {
 // vector, the same bits from each.
 using LitMot = Mot (*)(const char* octets);
 
-inline Mot MotOctets(const char* octets) {
+template <bool Fixe>
+Mot MotOctets(const char* octets) {
   Mot mot{};
   for (std::size_t k = 0; k < 64; ++k) {
     const char c = octets[k];
@@ -39,8 +40,8 @@ inline Mot MotOctets(const char* octets) {
     if (static_cast<unsigned char>(c) >= 0x80) mot.hauts |= bit;
     if (c == '\r' || c == '\0') mot.interdits |= bit;
     if (c == '\n') mot.lfs |= bit;
-    if (c == ' ') mot.espaces |= bit;
-    if (static_cast<unsigned char>(c) < 0x20) mot.controles |= bit;
+    if (Fixe && c == ' ') mot.espaces |= bit;
+    if (Fixe && static_cast<unsigned char>(c) < 0x20) mot.controles |= bit;
   }
   return mot;
 }
@@ -50,10 +51,10 @@ inline std::uint64_t Bits16(__m128i egaux, int j) {
   return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(egaux))} << (16 * j);
 }
 
-inline Mot MotSse2(const char* octets) {
+template <bool Fixe>
+Mot MotSse2(const char* octets) {
   const __m128i guillemet = _mm_set1_epi8('"'), pointVirgule = _mm_set1_epi8(';'), retour = _mm_set1_epi8('\r'),
-                nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n'), espace = _mm_set1_epi8(' '),
-                controle = _mm_set1_epi8(0x1F);
+                nul = _mm_setzero_si128(), lf = _mm_set1_epi8('\n');
   Mot mot{};
   for (int j = 0; j < 4; ++j) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets + 16 * j));
@@ -62,8 +63,10 @@ inline Mot MotSse2(const char* octets) {
     mot.hauts |= Bits16(v, j);
     mot.interdits |= Bits16(_mm_or_si128(_mm_cmpeq_epi8(v, retour), _mm_cmpeq_epi8(v, nul)), j);
     mot.lfs |= Bits16(_mm_cmpeq_epi8(v, lf), j);
-    mot.espaces |= Bits16(_mm_cmpeq_epi8(v, espace), j);
-    mot.controles |= Bits16(_mm_cmpeq_epi8(_mm_min_epu8(v, controle), v), j);
+    if constexpr (Fixe) {
+      mot.espaces |= Bits16(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), j);
+      mot.controles |= Bits16(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v), j);
+    }
   }
   return mot;
 }
@@ -75,30 +78,39 @@ inline Mot MotSse2(const char* octets) {
          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(haut))} << 32;
 }
 
-[[gnu::target("avx2")]] inline Mot MotAvx2(const char* octets) {
+template <bool Fixe>
+[[gnu::target("avx2")]] Mot MotAvx2(const char* octets) {
   const __m256i bas = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(octets));
   const __m256i haut = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(octets + 32));
   const __m256i guillemet = _mm256_set1_epi8('"'), pointVirgule = _mm256_set1_epi8(';'),
-                retour = _mm256_set1_epi8('\r'), nul = _mm256_setzero_si256(), lf = _mm256_set1_epi8('\n'),
-                espace = _mm256_set1_epi8(' '), controle = _mm256_set1_epi8(0x1F);
-  return Mot{Bits32(_mm256_cmpeq_epi8(bas, guillemet), _mm256_cmpeq_epi8(haut, guillemet)),
-             Bits32(_mm256_cmpeq_epi8(bas, pointVirgule), _mm256_cmpeq_epi8(haut, pointVirgule)),
-             Bits32(bas, haut),
-             Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bas, retour), _mm256_cmpeq_epi8(bas, nul)),
-                    _mm256_or_si256(_mm256_cmpeq_epi8(haut, retour), _mm256_cmpeq_epi8(haut, nul))),
-             Bits32(_mm256_cmpeq_epi8(bas, lf), _mm256_cmpeq_epi8(haut, lf)),
-             Bits32(_mm256_cmpeq_epi8(bas, espace), _mm256_cmpeq_epi8(haut, espace)),
-             Bits32(_mm256_cmpeq_epi8(_mm256_min_epu8(bas, controle), bas),
-                    _mm256_cmpeq_epi8(_mm256_min_epu8(haut, controle), haut))};
+                retour = _mm256_set1_epi8('\r'), nul = _mm256_setzero_si256(), lf = _mm256_set1_epi8('\n');
+  Mot mot{Bits32(_mm256_cmpeq_epi8(bas, guillemet), _mm256_cmpeq_epi8(haut, guillemet)),
+          Bits32(_mm256_cmpeq_epi8(bas, pointVirgule), _mm256_cmpeq_epi8(haut, pointVirgule)),
+          Bits32(bas, haut),
+          Bits32(_mm256_or_si256(_mm256_cmpeq_epi8(bas, retour), _mm256_cmpeq_epi8(bas, nul)),
+                 _mm256_or_si256(_mm256_cmpeq_epi8(haut, retour), _mm256_cmpeq_epi8(haut, nul))),
+          Bits32(_mm256_cmpeq_epi8(bas, lf), _mm256_cmpeq_epi8(haut, lf)), 0, 0};
+  if constexpr (Fixe) {
+    const __m256i espace = _mm256_set1_epi8(' '), controle = _mm256_set1_epi8(0x1F);
+    mot.espaces = Bits32(_mm256_cmpeq_epi8(bas, espace), _mm256_cmpeq_epi8(haut, espace));
+    mot.controles = Bits32(_mm256_cmpeq_epi8(_mm256_min_epu8(bas, controle), bas),
+                           _mm256_cmpeq_epi8(_mm256_min_epu8(haut, controle), haut));
+  }
+  return mot;
 }
 
-[[gnu::target("avx512bw")]] inline Mot MotAvx512(const char* octets) {
+template <bool Fixe>
+[[gnu::target("avx512bw")]] Mot MotAvx512(const char* octets) {
   const __m512i v = _mm512_loadu_si512(octets);
-  return Mot{_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"')), _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(';')),
-             _mm512_movepi8_mask(v),
-             _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) | _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512()),
-             _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')), _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' ')),
-             _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20))};
+  Mot mot{_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('"')), _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(';')),
+          _mm512_movepi8_mask(v),
+          _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\r')) | _mm512_cmpeq_epi8_mask(v, _mm512_setzero_si512()),
+          _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('\n')), 0, 0};
+  if constexpr (Fixe) {
+    mot.espaces = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(' '));
+    mot.controles = _mm512_cmplt_epu8_mask(v, _mm512_set1_epi8(0x20));
+  }
+  return mot;
 }
 #endif
 
@@ -143,7 +155,11 @@ std::size_t Compte(const Bits<N>& bits) {
 // the line of nearly every record, are read without a loop.
 template <std::size_t N>
 std::size_t RetireBas(Bits<N>& bits) {
-  if constexpr (N == 2) {
+  if constexpr (N == 1) {
+    const auto place = static_cast<std::size_t>(std::countr_zero(bits[0]));
+    bits[0] &= bits[0] - 1;
+    return place;
+  } else if constexpr (N == 2) {
     const bool bas = bits[0] != 0;
     const std::uint64_t mot = bas ? bits[0] : bits[1];
     const std::size_t place = (bas ? 0 : 64) + static_cast<std::size_t>(std::countr_zero(mot));
@@ -159,11 +175,15 @@ std::size_t RetireBas(Bits<N>& bits) {
   }
 }
 
-// Moves the `n` bytes at `s` to `o`, and more: 64 bytes at a time, with no
-// loop to guess the end of when they are fewer. Both sides have the room, a
-// line its margin past the LF and the conversion buffer its own.
-inline void Copie64(char* o, const char* s, std::size_t n) {
-  for (std::size_t k = 0; k < n; k += 64) std::memcpy(o + k, s + k, 64);
+// Moves the `n` bytes at `s` to `o`, and more: 64 bytes at a time, at least
+// once, with no loop to guess the end of when they are fewer than 64·N.
+// Both sides have the room, a line its margin past the LF and the
+// conversion buffer its own.
+template <std::size_t N>
+void Copie64(char* o, const char* s, std::size_t n) {
+  std::memcpy(o, s, 64);
+  if constexpr (N > 1)
+    for (std::size_t k = 64; k < n; k += 64) std::memcpy(o + k, s + k, 64);
 }
 
 // The `taille` bytes at `s` out of UTF-8 into `sortie`, `hauts` giving where
@@ -177,7 +197,7 @@ bool ConvertitTexte(const char* s, std::size_t taille, Bits<N> hauts, char* sort
   std::size_t p = 0;
   while (!Aucun(hauts)) {
     const std::size_t h = RetireBas(hauts);
-    Copie64(o, s + p, h - p);
+    Copie64<N>(o, s + p, h - p);
     o += h - p;
     const auto premier = static_cast<unsigned char>(s[h]), second = static_cast<unsigned char>(s[h + 1]);
     std::size_t n = 2;
@@ -192,7 +212,7 @@ bool ConvertitTexte(const char* s, std::size_t taille, Bits<N> hauts, char* sort
     p = h + n;
     hauts = Depuis(hauts, p);
   }
-  Copie64(o, s + p, taille - p);
+  Copie64<N>(o, s + p, taille - p);
   longueur = static_cast<std::size_t>(o - sortie) + taille - p;
   return true;
 }
