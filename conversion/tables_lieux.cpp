@@ -92,8 +92,11 @@ TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::stri
 void TableCommunes::Prevoit(std::size_t octets) {
   // A commune line of the published table is some 33 bytes; its entry here
   // holds it, a second copy of its name and department, and the lengths. A
-  // table far larger than any published one grows as it loads instead.
-  octets = std::min(octets, std::size_t{64} << 20);
+  // table far larger than any published one (1.3 MB) grows as it loads
+  // instead: a file made large by a line too long to be read must not
+  // spread its few codes over an index of tens of megabytes, every page of
+  // which they would touch.
+  octets = std::min(octets, std::size_t{4} << 20);
   octets_.Reserve(octets * 3 + kEnTete);
   index_.Reserve(octets / 32);
 }
@@ -262,9 +265,9 @@ TablesLieux ChargeTables(const std::string& dossier, const LectureTables& lectur
   const auto octets = std::filesystem::file_size(CheminNatif(dossier + std::string(kFichiersTables[0])), erreur);
   if (!erreur) tables.communes.Prevoit(static_cast<std::size_t>(octets));
   TamponOctets tampon;  // one for the four files
-  const std::int64_t tropLongues = ChargeFichier(dossier, kFichiersTables[0], lecture, tampon, [&](std::string_view ligne) {
-    tables.communes.AjouteDiffere(DecoupeCommune(ligne));
-  });
+  const std::int64_t tropLongues =
+      ChargeFichier(dossier, kFichiersTables[0], lecture, tampon,
+                    [&](std::string_view ligne) { tables.communes.AjouteDiffere(DecoupeCommune(ligne)); });
   if (tropLongues > 0) tables.avertissements.push_back(AvertissementTropLongues(kFichiersTables[0], tropLongues));
   tables.communes.IndexeDifferes();
   tables.corse = ChargeCorrespondances(dossier, kFichiersTables[1], lecture, tampon, tables.avertissements);
