@@ -340,8 +340,10 @@ void EcrivainTexte::EcritLigne(std::string_view ligne) {
 }
 
 void EcrivainTexte::EcritLignes(std::string_view lignes) {
-  // Gathered only while small: a block's lines go out as they are.
-  if (lignes.size() < kTailleTampon / 8 && tampon_.size() + lignes.size() < kTailleTampon) {
+  // Gathered only while small (a block of a department's records): a whole
+  // block's lines, some 120 KB in the fixed-width form, 240 KB with
+  // semicolons, go out as they are, never copied once more.
+  if (lignes.size() < kTailleTampon / 32 && tampon_.size() + lignes.size() < kTailleTampon) {
     tampon_.append(lignes);
     return;
   }
