@@ -199,8 +199,8 @@ std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, Rapp
     LecteurTexte& entree = contexte.Entree;
     const std::string nomOrigine = NomOrigineEnLigne(contexte.NomOrigine);
     const std::string departement = Utf8VersWindows1252(contexte.Departement);
-    const ReglesActes regles{*tables,         nomOrigine,      contexte.FiltreDepartement, departement,
-                             contexte.Mensuel, contexte.LongueurMaxLigne};
+    const ReglesActes regles{*tables, nomOrigine, contexte.FiltreDepartement, departement, contexte.Mensuel,
+                             contexte.LongueurMaxLigne};
 
     // Read afresh by its name: the file the user sees now, even if it was
     // saved anew since it was counted.
