@@ -20,6 +20,9 @@ class LectureBlocs {
   // Records in one block at most: about 1 MB of error lines when each adds three.
   static constexpr std::int64_t kActesParBloc = 4096;
 
+  // Every line to the end of the file, however many (kActesNonComptes too).
+  static constexpr std::int64_t kToutes = -1;
+
   // `entree` is positioned at the first line to give. `nbLignes` of them, or
   // every line to the end of the file when it is negative (not counted).
   // `verifie` is asked at each read that hands out no block.

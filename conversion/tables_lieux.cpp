@@ -49,7 +49,7 @@ std::int64_t ChargeFichier(const std::string& dossier, std::string_view nom, con
     throw ErreurFatale("impossible d'ouvrir " + std::string(nom) + " : " + CauseDerniereErreur() +
                        ", arrêt du programme !");
   }
-  LectureBlocs blocs(lecteur, -1, std::size_t{1} << 17, lecture.verifie);
+  LectureBlocs blocs(lecteur, LectureBlocs::kToutes, std::size_t{1} << 17, lecture.verifie);
   std::int64_t lignes = 0, tropLongues = 0;
   while (blocs.Remplit(tampon) > 0) {
     char* const fin = tampon.Donnees() + tampon.Taille();
