@@ -21,10 +21,11 @@
 #                                and times it in the same rounds against the
 #                                packaged, dynamically linked one
 #
-# Targets: the year within 2 x the floor, within 3.3 x with one thread; peak
-# memory under 64 MB and not growing with the number of records; the window
-# within 1.3 x obitrans-cli in processor time (bench/fenetre/). Needs cmake,
-# python3 and GNU time, and for the window Qt 6 Widgets and Google Benchmark.
+# Targets: the year within 1.8 x the floor in either form with every core,
+# within 3 x with one thread; peak memory under 64 MB and not growing with the
+# number of records; the window within 1.3 x obitrans-cli in processor time
+# (bench/fenetre/). Needs cmake, python3 and GNU time, and for the window Qt 6
+# Widgets and Google Benchmark.
 set -euo pipefail
 export LC_ALL=C  # a dot for decimals, in bash's clock and in awk
 
@@ -187,8 +188,8 @@ ligne "error lines" erreurs
 ligne "I/O floor (s)" plancher
 ligne "obitrans-cli, every core (s)" deux
 ligne "obitrans-cli, one thread (s)" un
-ligne "ratio, every core (target <= 2)" r_deux
-ligne "ratio, one thread (target <= 3.3)" r_un
+ligne "ratio, every core (target <= 1.8)" r_deux
+ligne "ratio, one thread (target <= 3)" r_un
 ligne "processor, every core (s)" p_deux
 ligne "processor, one thread (s)" p_un
 ligne "peak RSS, every core (MB)" rss_deux
@@ -204,9 +205,16 @@ case "${res[fenetre]}" in
   *) printf '%-34s %12s %12s\n' "window / cli, processor (<= 1.3)" "" "${res[fenetre]}" ;;
 esac
 echo
-awk -v r="${res[annee,r_deux]}" -v u="${res[annee,r_un]}" -v m="${res[annee,rss_deux]}" -v d="${res[demi,rss_deux]}" 'BEGIN {
-  printf "year within 2 x the floor: %s; within 3.3 x with one thread: %s\n", (r <= 2) ? "yes" : "NO", (u <= 3.3) ? "yes" : "NO"
-  printf "peak RSS under 64 MB: %s; growth from half year to year: %+.1f MB\n", (m < 64) ? "yes" : "NO", m - d
+for cas in annee fixe; do
+  forme=semicolons
+  [ "$cas" = fixe ] && forme="fixed width"
+  awk -v f="$forme" -v r="${res[$cas,r_deux]}" -v u="${res[$cas,r_un]}" 'BEGIN {
+    printf "year, %s: within 1.8 x the floor: %s; within 3 x with one thread: %s\n", f, (r <= 1.8) ? "yes" : "NO",
+      (u <= 3) ? "yes" : "NO"
+  }'
+done
+awk -v m="${res[annee,rss_deux]}" -v f="${res[fixe,rss_deux]}" -v d="${res[demi,rss_deux]}" 'BEGIN {
+  printf "peak RSS under 64 MB: %s; growth from half year to year: %+.1f MB\n", (m < 64 && f < 64) ? "yes" : "NO", m - d
 }'
 case "${res[fenetre]}" in
   not*) ;;

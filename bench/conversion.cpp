@@ -35,7 +35,7 @@ const std::vector<std::string>& Lignes() {
     lecteur.Ouvre(CheminNatif(g_deces));
     std::string ligne;
     lecteur.LitLigne(ligne);  // the header line
-    while (lecteur.LitLigne(ligne)) lues.push_back(ligne);
+    while (lecteur.LitLigne(ligne) == LecteurTexte::Lecture::Ligne) lues.push_back(ligne);
     return lues;
   }();
   return lignes;
@@ -60,7 +60,8 @@ void LectureLignes(benchmark::State& etat) {
     LecteurTexte lecteur;
     lecteur.Ouvre(CheminNatif(g_deces));
     std::string ligne;
-    while (lecteur.LitLigne(ligne)) octets += static_cast<std::int64_t>(ligne.size()) + 2;
+    while (lecteur.LitLigne(ligne) == LecteurTexte::Lecture::Ligne)
+      octets += static_cast<std::int64_t>(ligne.size()) + 2;
   }
   etat.SetBytesProcessed(octets);
   etat.SetItemsProcessed(etat.iterations() * static_cast<std::int64_t>(Lignes().size() + 1));

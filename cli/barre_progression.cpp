@@ -15,9 +15,10 @@ BarreProgression::BarreProgression(std::ostream& journal, bool active, int large
 
 void BarreProgression::Demarre(std::int64_t total) {
   Arrete();
-  enCours_ = active_ && total > 0;
+  enCours_ = active_ && total != 0;
   total_ = total;
   fait_ = 0;
+  lus_ = taille_ = 0;
   // Drawn at the first step, then as the clock allows.
   avantHorloge_ = enCours_ ? 1 : kJamais;
 }
@@ -37,10 +38,15 @@ void BarreProgression::Dessine() {
 }
 
 // "[######                   ] 162500 / 650000", the numbers alone on a
-// narrow terminal: a line that wrapped could not be drawn over.
+// narrow terminal: a line that wrapped could not be drawn over. Without a
+// total, "[######                   ] 162500", the bar as far as the bytes read.
 std::string BarreProgression::Texte() const {
-  const std::string nombres = std::to_string(fait_) + " / " + std::to_string(total_);
-  const int plein = static_cast<int>(std::clamp<std::int64_t>(fait_ * kCases / total_, 0, kCases));
+  const bool compte = total_ > 0;
+  const std::string nombres = std::to_string(fait_) + (compte ? " / " + std::to_string(total_) : "");
+  const std::int64_t part = compte          ? fait_ * kCases / total_
+                            : taille_ > 0 ? static_cast<std::int64_t>(std::min(lus_, taille_) * kCases / taille_)
+                                          : 0;
+  const int plein = static_cast<int>(std::clamp<std::int64_t>(part, 0, kCases));
   std::string texte(1, '[');
   texte.append(static_cast<std::size_t>(plein), '#').append(static_cast<std::size_t>(kCases - plein), ' ');
   texte.append("] ").append(nombres);

@@ -16,8 +16,14 @@ class BarreProgression {
   // Drawn on `journal` only when `active` (a terminal), within `largeur` columns.
   BarreProgression(std::ostream& journal, bool active, int largeur);
 
-  // A run of `total` steps begins.
+  // A run of `total` steps begins; a negative total is not known yet (the
+  // records were not counted), and the bar follows the bytes read instead.
   void Demarre(std::int64_t total);
+  // While the total is not known: `lus` bytes read of the file's `taille`.
+  void Octets(std::uint64_t lus, std::uint64_t taille) {
+    lus_ = lus;
+    taille_ = taille;
+  }
   // Called for every step: a count, and a look at the clock every kPas steps.
   void Avance(std::int64_t fait) {
     fait_ = fait;
@@ -45,6 +51,7 @@ class BarreProgression {
   bool enCours_ = false;  // a run with a bar
   std::int64_t total_ = 0;
   std::int64_t fait_ = 0;
+  std::uint64_t lus_ = 0, taille_ = 0;
   std::int64_t avantHorloge_ = kJamais;
   std::chrono::steady_clock::time_point dernierDessin_;
   std::string texte_;      // the bar as last drawn

@@ -28,6 +28,9 @@ namespace {
 class ReponsesLigneDeCommande : public QuestionsOuverture {
  public:
   explicit ReponsesLigneDeCommande(const OptionsConvertisseur& options) : options_(options) {}
+  // Counted only for monthly parts, whose switch needs the number: else the
+  // run reads the file once, to its end.
+  bool CompteActes() override { return options_.mensuel; }
   void FichierCompte(const Contexte&) override {}
   std::string Departement() override { return options_.departement; }
   bool Mensuel() override { return options_.mensuel; }
@@ -36,9 +39,10 @@ class ReponsesLigneDeCommande : public QuestionsOuverture {
   const OptionsConvertisseur& options_;
 };
 
-// Counts the lines written, notes the output files, moves the bar on, and
-// writes the error lines, after a heading that names the deaths file when
-// the batch holds more than one.
+// Counts the lines written, notes the output files, moves the bar on (by the
+// bytes read while the records are not counted), and writes the error lines,
+// after a heading that names the deaths file when the batch holds more than
+// one.
 class RapportLigneDeCommande : public RapportTraitement {
  public:
   RapportLigneDeCommande(const Contexte& contexte, std::ostream& sortie, bool sortieSurConsole,
@@ -49,6 +53,7 @@ class RapportLigneDeCommande : public RapportTraitement {
   }
 
   void DebutActe(std::int64_t numero) override { barre_.Avance(numero); }
+  void OctetsLus(std::uint64_t lus, std::uint64_t taille) override { barre_.Octets(lus, taille); }
   void ActeEcrit(std::int64_t) override { ++lignesEcrites_; }
   void PartieChangee(std::string_view) override { sorties_.push_back(contexte_.CheminSortie); }
   void ActesComptes(std::int64_t) override { barre_.Arrete(); }
@@ -105,7 +110,12 @@ void Resume(std::ostream& journal, const Contexte& contexte, const EmplacementTa
 std::future<TablesLieux> ChargeEnAvance(const std::optional<TablesLieux>& dejaChargees, const std::string& dossier) {
   if (dejaChargees) return {};
   try {
-    return std::async(std::launch::async, ChargeTables, dossier);
+    // Stopped by a signal too: the run then loads them again and stops at once.
+    return std::async(std::launch::async, [dossier] {
+      return ChargeTables(dossier, {kLongueurMaxLigne, [] {
+                                      if (SignalArret() != 0) throw TraitementInterrompu("");
+                                    }});
+    });
   } catch (const std::system_error&) {
     return {};
   }

@@ -47,4 +47,11 @@ ChampsActe ChampsEnregistrement(FormeFichier forme, std::string_view ligne, std:
   return DecoupeChamps(propre);
 }
 
+std::string LigneErreurTropLongue(long long numero) {
+  std::string ligne = "Ligne trop longue, ligne ";
+  ligne.append(kNumero);
+  AjouteNombre(ligne, numero);
+  return ligne;
+}
+
 }  // namespace obitrans

@@ -41,4 +41,8 @@ ChampsActe DecoupeChamps(std::string_view ligne);
 // (overwritten), of which the fields are views.
 ChampsActe ChampsEnregistrement(FormeFichier forme, std::string_view ligne, std::string& propre);
 
+// The error line of a record line too long to be read, which gives no
+// import line: "Ligne trop longue, ligne n° N" (Windows-1252).
+std::string LigneErreurTropLongue(long long numero);
+
 }  // namespace obitrans

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "acte.h"
+#include "fichier_texte.h"
 #include "tables_lieux.h"
 #include "tampon_octets.h"
 
@@ -26,6 +27,7 @@ struct ReglesActes {
   bool filtre = false;           // department filter on
   std::string_view departement;  // Windows-1252
   bool mensuel = false;          // monthly parts: the death codes are kept for the switch
+  std::size_t longueurMax = kLongueurMaxLigne;  // a longer record line is not read
 };
 
 // The two places of a record, found in two steps so that a batch of records

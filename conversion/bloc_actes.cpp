@@ -7,13 +7,25 @@
 namespace obitrans {
 
 char* ConvertisseurBlocs::Champs(char* ligne, const char* fin, EnCours& enCours) {
-  if (forme_ == FormeFichier::PointsVirgules) {
-    const std::size_t taille = DecoupeCourante(ligne, enCours.converti.data(), enCours.champs);
-    if (taille != kPasCourante) return ligne + taille;
-  }
-  char* const lf = static_cast<char*>(std::memchr(ligne, '\n', static_cast<std::size_t>(fin - ligne)));
-  enCours.champs = ChampsEnregistrement(forme_, LigneLue(ligne, static_cast<std::size_t>(lf - ligne)), enCours.propre);
-  return lf;
+  std::size_t taille = forme_ == FormeFichier::PointsVirgules
+                           ? DecoupeCourante(ligne, enCours.converti.data(), enCours.champs)
+                           : DecoupeLargeurFixeCourante(ligne, enCours.converti.data(), enCours.champs);
+  if (taille == kPasCourante || taille > regles_.longueurMax) [[unlikely]]
+    taille = ChampsExacts(ligne, fin, enCours);
+  else
+    enCours.tropLongue = false;
+  return ligne + taille;
+}
+
+std::size_t ConvertisseurBlocs::ChampsExacts(char* ligne, const char* fin, EnCours& enCours) {
+  const auto taille = static_cast<std::size_t>(
+      static_cast<char*>(std::memchr(ligne, '\n', static_cast<std::size_t>(fin - ligne))) - ligne);
+  // The reading keeps only the start of a longer line: whatever its form,
+  // it is not read.
+  enCours.tropLongue = taille > regles_.longueurMax;
+  enCours.champs =
+      enCours.tropLongue ? ChampsActe() : ChampsEnregistrement(forme_, LigneLue(ligne, taille), enCours.propre);
+  return taille;
 }
 
 void ConvertisseurBlocs::ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc,
@@ -37,7 +49,10 @@ void ConvertisseurBlocs::ConvertitEnCours(EnCours& enCours, const NumeroDecimal&
   BlocActes::Acte& acte = bloc.actes.emplace_back();
   AnticipeEcriture(&acte, 256);
   ActeRapide rapide;
-  if (EcritActeRapide(enCours.champs, enCours.lieux, numero.Chiffres(), regles_, bloc.sortie, rapide)) {
+  if (enCours.tropLongue) {
+    bloc.erreurs.push_back(LigneErreurTropLongue(numero.Valeur()));
+    acte.tropLongue = true;
+  } else if (EcritActeRapide(enCours.champs, enCours.lieux, numero.Chiffres(), regles_, bloc.sortie, rapide)) {
     acte.ecrit = rapide.ecrit;
     if (regles_.mensuel) bloc.codes.append(rapide.codeDeces);
   } else {

@@ -24,10 +24,12 @@ struct BlocActes {
   std::int64_t premier = 0;  // number of its first record
 
   // One entry per line: where its import line, its final death code and its
-  // error lines end in the three lists below.
+  // error lines end in the three lists below. A line too long to be read has
+  // neither import line nor code.
   struct Acte {
     std::uint32_t finSortie = 0, finCode = 0, finErreurs = 0;
     bool ecrit = false;
+    bool tropLongue = false;
   };
   std::vector<Acte> actes;
   TamponOctets sortie;  // the import lines written, each with its CR LF
@@ -62,11 +64,14 @@ class ConvertisseurBlocs {
     LieuxRapides lieux;
     std::array<char, kTailleConverti> converti;  // its fields out of UTF-8
     std::string propre;  // the cleaned line of a record off the fast reading
+    bool tropLongue = false;  // longer than the rules allow: no fields
   };
 
   // The fields of the line at `ligne`, whose LF comes before `fin`; returns
-  // that LF.
+  // that LF. The fast reading first, and for the lines it does not take,
+  // the exact path, kept out of the way (ChampsExacts: the line's length).
   char* Champs(char* ligne, const char* fin, EnCours& enCours);
+  [[gnu::noinline]] std::size_t ChampsExacts(char* ligne, const char* fin, EnCours& enCours);
   void ConvertitEnCours(EnCours& enCours, const NumeroDecimal& numero, BlocActes& bloc);
   void ConvertitExact(const ChampsActe& champs, std::int64_t numero, BlocActes& bloc, BlocActes::Acte& acte);
 

@@ -40,7 +40,7 @@ std::size_t Lit(std::FILE* fichier, char* destination, std::size_t taille, std::
 
 // ---- LecteurTexte ----
 
-bool LecteurTexte::Ouvre(const fs::path& chemin) {
+bool LecteurTexte::Ouvre(const fs::path& chemin, std::size_t longueurMax) {
   Ferme();
   fichier_.reset(OuvreFichierLecture(chemin));
   if (!fichier_) return false;
@@ -50,6 +50,11 @@ bool LecteurTexte::Ouvre(const fs::path& chemin) {
   debut_ = fin_ = 0;
   termine_ = false;
   auDebut_ = true;
+  longueurMax_ = longueurMax;
+  octetsLus_ = 0;
+  std::error_code erreur;
+  taille_ = fs::file_size(chemin, erreur);
+  if (erreur) taille_ = 0;
   return true;
 }
 
@@ -58,6 +63,7 @@ void LecteurTexte::Ferme() { fichier_.reset(); }
 bool LecteurTexte::Remplit() {
   if (termine_) return false;
   const std::size_t lus = Lit(fichier_.get(), tampon_.Donnees(), kTailleTampon, nom_);
+  octetsLus_ += lus;
   if (lus == 0) {
     termine_ = true;
     return false;
@@ -80,34 +86,65 @@ void LecteurTexte::AjouteSansCR(std::string& ligne, const char* debut, const cha
   }
 }
 
-bool LecteurTexte::LitLigne(std::string& ligne) {
-  if (!LitLigneBrute(ligne)) return false;
-  LigneEnWindows1252(ligne);
-  return true;
+LecteurTexte::Lecture LecteurTexte::LitLigne(std::string& ligne) {
+  const Lecture lecture = LitLigneBrute(ligne);
+  if (lecture == Lecture::Ligne) LigneEnWindows1252(ligne);
+  return lecture;
 }
 
-bool LecteurTexte::LitLigneBrute(std::string& ligne) {
+LecteurTexte::Lecture LecteurTexte::LitLigneBrute(std::string& ligne) {
   ligne.clear();
   bool entamee = false;  // a byte of this line has been consumed
+  std::size_t brut = 0;  // its bytes so far, CRs among them
   for (;;) {
-    if (debut_ == fin_ && !Remplit()) return entamee;
+    if (debut_ == fin_ && !Remplit()) return entamee ? Lecture::Ligne : Lecture::Fin;
     const char* debut = tampon_.Donnees() + debut_;
     const char* fin = tampon_.Donnees() + fin_;
     const char* lf = static_cast<const char*>(std::memchr(debut, '\n', fin - debut));
     const char* bout = lf ? lf : fin;
-    if (const void* sub = std::memchr(debut, kFinFichier, bout - debut)) {
-      const char* arret = static_cast<const char*>(sub);
-      AjouteSansCR(ligne, debut, arret);
+    const char* arret = static_cast<const char*>(std::memchr(debut, kFinFichier, bout - debut));
+    const char* finLigne = arret ? arret : bout;
+    brut += static_cast<std::size_t>(finLigne - debut);
+    if (brut > longueurMax_) {
+      // Nothing more of it is kept: the reader stays before its end.
+      ligne.clear();
+      debut_ = static_cast<std::size_t>(finLigne - tampon_.Donnees());
+      return Lecture::TropLongue;
+    }
+    AjouteSansCR(ligne, debut, finLigne);
+    if (arret) {
       termine_ = true;
       debut_ = fin_ = 0;
-      return entamee || arret > debut;
+      return entamee || arret > debut ? Lecture::Ligne : Lecture::Fin;
     }
-    AjouteSansCR(ligne, debut, bout);
+    if (lf) {
+      debut_ = lf + 1 - tampon_.Donnees();
+      return Lecture::Ligne;
+    }
+    entamee = entamee || bout > debut;
+    debut_ = fin_;
+  }
+}
+
+bool LecteurTexte::PasseLigne(const VerifieArret& verifie) {
+  for (;;) {
+    if (debut_ == fin_) {
+      if (verifie) verifie();
+      if (!Remplit()) return false;
+    }
+    const char* debut = tampon_.Donnees() + debut_;
+    const char* fin = tampon_.Donnees() + fin_;
+    const char* lf = static_cast<const char*>(std::memchr(debut, '\n', fin - debut));
+    const char* bout = lf ? lf : fin;
+    if (std::memchr(debut, kFinFichier, bout - debut)) {
+      termine_ = true;
+      debut_ = fin_ = 0;
+      return false;
+    }
     if (lf) {
       debut_ = lf + 1 - tampon_.Donnees();
       return true;
     }
-    entamee = entamee || bout > debut;
     debut_ = fin_;
   }
 }
@@ -229,6 +266,7 @@ void LecteurTexte::Rembobine() {
   debut_ = fin_ = 0;
   termine_ = false;
   auDebut_ = true;
+  octetsLus_ = 0;
 }
 
 std::size_t LecteurTexte::LitBrut(char* destination, std::size_t taille) {
@@ -242,6 +280,7 @@ std::size_t LecteurTexte::LitBrut(char* destination, std::size_t taille) {
   } else {
     if (termine_) return 0;
     lus = Lit(fichier_.get(), destination, taille, nom_);
+    octetsLus_ += lus;
     if (lus == 0) {
       termine_ = true;
       return 0;
@@ -301,8 +340,10 @@ void EcrivainTexte::EcritLigne(std::string_view ligne) {
 }
 
 void EcrivainTexte::EcritLignes(std::string_view lignes) {
-  // Gathered only while small: a block's lines go out as they are.
-  if (lignes.size() < kTailleTampon / 8 && tampon_.size() + lignes.size() < kTailleTampon) {
+  // Gathered only while small (a block of a department's records): a whole
+  // block's lines, some 120 KB in the fixed-width form, 240 KB with
+  // semicolons, go out as they are, never copied once more.
+  if (lignes.size() < kTailleTampon / 32 && tampon_.size() + lignes.size() < kTailleTampon) {
     tampon_.append(lignes);
     return;
   }

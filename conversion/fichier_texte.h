@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,16 @@ struct FermeFichier {
 };
 using FichierC = std::unique_ptr<std::FILE, FermeFichier>;
 
+// The longest line a reading holds: a longer one is passed over, never kept
+// whole, whatever the file holds. Its length is its bytes before its LF, a CR
+// among them.
+inline constexpr std::size_t kLongueurMaxLigne = std::size_t{1} << 20;
+
+// Asked while a reading goes on without giving anything back (a line longer
+// than a block gathering, a line too long passed over): it throws to end the
+// reading there. None: the reading never stops.
+using VerifieArret = std::function<void()>;
+
 // Reading rules: a line ends at LF or CR LF; any other CR is dropped; byte
 // 0x1A ends the file; NUL belongs to the line; a last line without an end is
 // a line; a line end at the very end does not begin a further line. A UTF-8
@@ -27,14 +38,24 @@ using FichierC = std::unique_ptr<std::FILE, FermeFichier>;
 // encoding whichever of the two the file was saved in.
 class LecteurTexte {
  public:
-  // False when the file cannot be opened (a folder cannot either).
-  bool Ouvre(const std::filesystem::path& chemin);
+  // False when the file cannot be opened (a folder cannot either). Lines
+  // longer than `longueurMax` are not held (tests make it short).
+  bool Ouvre(const std::filesystem::path& chemin, std::size_t longueurMax = kLongueurMaxLigne);
   bool EstOuvert() const { return fichier_ != nullptr; }
   void Ferme();
+  std::size_t LongueurMax() const { return longueurMax_; }
 
-  // Next line without its end, into `ligne` (its capacity is reused); false at
-  // the end of the file. Throws ErreurFichier when reading fails.
-  bool LitLigne(std::string& ligne);
+  // What LitLigne found.
+  enum class Lecture { Ligne, TropLongue, Fin };
+  // Next line without its end, into `ligne` (its capacity is reused); Fin at
+  // the end of the file. A line longer than LongueurMax() is TropLongue as
+  // soon as that shows, `ligne` left empty: the reader then stands inside
+  // it, and PasseLigne passes over the rest. Throws ErreurFichier when
+  // reading fails.
+  Lecture LitLigne(std::string& ligne);
+  // Passes over what is left of the line under way, its end included, asking
+  // `verifie` before each buffer read; false when the file ends first.
+  bool PasseLigne(const VerifieArret& verifie);
   // Number of lines from here to the end of the file, which it reaches.
   std::int64_t CompteLignes();
   // Back to the start of the file.
@@ -44,9 +65,13 @@ class LecteurTexte {
   // skipped and nothing from 0x1A on. Picks up where LitLigne stopped; 0 at
   // the end of the file. The run reads its blocks this way, without a copy.
   std::size_t LitBrut(char* destination, std::size_t taille);
+  // Bytes taken from the file so far, and its size when it was opened: how
+  // far a reading has gone.
+  std::uint64_t OctetsLus() const { return octetsLus_; }
+  std::uint64_t Taille() const { return taille_; }
 
  private:
-  bool LitLigneBrute(std::string& ligne);
+  Lecture LitLigneBrute(std::string& ligne);
   bool Remplit();
   void AjouteSansCR(std::string& ligne, const char* debut, const char* fin) const;
 
@@ -57,6 +82,8 @@ class LecteurTexte {
   std::size_t debut_ = 0, fin_ = 0;
   bool termine_ = false;  // end of file or 0x1A reached: nothing more to read
   bool auDebut_ = true;   // the next block read is the file's first
+  std::size_t longueurMax_ = kLongueurMaxLigne;
+  std::uint64_t octetsLus_ = 0, taille_ = 0;
 };
 
 // Writing: every line ends with CR LF. Lines are gathered and written in

@@ -85,7 +85,7 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
 
   LecteurTexte& entree = contexte.Entree;
   const fs::path cheminDeces = CheminNatif(contexte.Dossier + contexte.NomOrigine);
-  if (DossierSysteme(contexte.Dossier) || !entree.Ouvre(cheminDeces))
+  if (DossierSysteme(contexte.Dossier) || !entree.Ouvre(cheminDeces, contexte.LongueurMaxLigne))
     throw ErreurFatale("impossible d'ouvrir ce fichier insee, arrêt du programme !");
   try {
     VerrouilleDecesEtDossier(contexte, cheminDeces);
@@ -95,13 +95,16 @@ void OuvreFichierDeces(Contexte& contexte, std::string_view chemin, QuestionsOuv
     throw;
   }
   try {
+    // No header line is that long: a first line too long to be read is not one.
     std::string premiere;
-    entree.LitLigne(premiere);
-    const std::optional<FormeFichier> forme = FormeDeces(premiere);
+    const bool lue = entree.LitLigne(premiere) != LecteurTexte::Lecture::TropLongue;
+    const std::optional<FormeFichier> forme = lue ? FormeDeces(premiere) : std::nullopt;
     if (!forme) throw ErreurFatale("Ce n'est pas un fichier décès de l'INSEE!");
     contexte.Forme = *forme;
     // The fixed-width form has no header line: its first line is record 1.
-    contexte.NbActes = entree.CompteLignes() + (*forme == FormeFichier::LargeurFixe ? 1 : 0);
+    contexte.NbActes = !questions.CompteActes()
+                           ? kActesNonComptes
+                           : entree.CompteLignes() + (*forme == FormeFichier::LargeurFixe ? 1 : 0);
     entree.Rembobine();
   } catch (...) {
     entree.Ferme();  // no run may start on a file that was not recognised and counted

@@ -14,6 +14,12 @@ namespace obitrans {
 class QuestionsOuverture {
  public:
   virtual ~QuestionsOuverture() = default;
+  // Whether the records are counted now, a whole read of the file: the
+  // window shows their number before the run, and monthly parts need it
+  // (their switch depends on it). Without a count NbActes stays
+  // kActesNonComptes, the monthly question is not asked, and the run reads
+  // to the end of the file.
+  virtual bool CompteActes() { return true; }
   // The file is recognised and counted: its name and count can be shown.
   virtual void FichierCompte(const Contexte& contexte) = 0;
   // The department code, as typed (UTF-8); empty for none.
@@ -38,7 +44,8 @@ inline constexpr std::string_view kSortieOuverte =
 // Fills `contexte` from the chosen path (UTF-8). Files left open by an
 // earlier step are closed first. Throws ErreurFatale with the user's text for
 // a file that cannot be opened (also one named in /dev or /proc, whose folder
-// is no place for an output), is not a deaths file, or an output file that
+// is no place for an output), is not a deaths file (its first line is read no
+// further than contexte.LongueurMaxLigne), or an output file that
 // cannot be created (also for a department holding "/", "\" or NUL, which
 // would choose another folder, or whose name leads to the deaths file or a
 // reference table), for a file or a folder that another conversion holds,

@@ -9,6 +9,7 @@
 #include "chemins.h"
 #include "erreurs.h"
 #include "fichier_texte.h"
+#include "lecture_blocs.h"
 #include "messages_systeme.h"
 #include "octets.h"
 
@@ -34,44 +35,55 @@ auto CodeDe(const std::vector<Entree>& entrees, std::string Entree::*code) {
 }
 
 // Reads every line of `nom` in `dossier` through `ajoute`, as LitLigne gives
-// them: the file read in large pieces into `tampon` and each line taken in
-// place, rather than copied out one at a time.
+// them: the file read in blocks of whole lines into `tampon` and each line
+// taken in place, rather than copied out one at a time. A line longer than
+// `longueurMax` is left out; returns how many were.
 template <typename Ajout>
-void ChargeFichier(const std::string& dossier, std::string_view nom, TamponOctets& tampon, Ajout ajoute) {
+std::int64_t ChargeFichier(const std::string& dossier, std::string_view nom, const LectureTables& lecture,
+                           TamponOctets& tampon, Ajout ajoute) {
   LecteurTexte lecteur;
-  if (!lecteur.Ouvre(CheminNatif(dossier + std::string(nom)))) {
+  if (!lecteur.Ouvre(CheminNatif(dossier + std::string(nom)), lecture.longueurMax)) {
     // Absent, or a folder of that name; else it is there but will not open
     // (too many files open, no right to read it), and the user must know why.
     if (errno == ENOENT || errno == EINVAL) throw ErreurFatale(std::string(nom) + " absent, arrêt du programme !");
     throw ErreurFatale("impossible d'ouvrir " + std::string(nom) + " : " + CauseDerniereErreur() +
                        ", arrêt du programme !");
   }
-  constexpr std::size_t kMorceau = std::size_t{1} << 17;
-  std::size_t entame = 0;  // bytes of a line not ended yet, at the start
-  bool lignes = false;
-  for (;;) {
-    tampon.FixeTaille(entame);  // kept if the buffer grows
-    char* debut = tampon.Reserve(entame + kMorceau);
-    const std::size_t lus = lecteur.LitBrut(debut + entame, kMorceau);
-    if (lus == 0) break;
-    char* const fin = debut + entame + lus;
-    for (char* lf; (lf = static_cast<char*>(std::memchr(debut, '\n', static_cast<std::size_t>(fin - debut))));
-         debut = lf + 1) {
-      ajoute(LigneLue(debut, static_cast<std::size_t>(lf - debut)));
-      lignes = true;
+  LectureBlocs blocs(lecteur, LectureBlocs::kToutes, std::size_t{1} << 17, lecture.verifie);
+  std::int64_t lignes = 0, tropLongues = 0;
+  while (blocs.Remplit(tampon) > 0) {
+    char* const fin = tampon.Donnees() + tampon.Taille();
+    for (char *debut = tampon.Donnees(), *lf; debut < fin; debut = lf + 1) {
+      lf = static_cast<char*>(std::memchr(debut, '\n', static_cast<std::size_t>(fin - debut)));
+      const auto taille = static_cast<std::size_t>(lf - debut);
+      ++lignes;
+      if (taille > lecture.longueurMax)
+        ++tropLongues;
+      else
+        ajoute(LigneLue(debut, taille));
     }
-    entame = static_cast<std::size_t>(fin - debut);
-    // A line longer than a piece stays where it is while it grows.
-    if (debut != tampon.Donnees()) std::memmove(tampon.Donnees(), debut, entame);
   }
-  // A last line without its end is a line; a file with no line at all still
-  // gives one, empty, entry.
-  if (entame > 0 || !lignes) ajoute(LigneLue(tampon.Donnees(), entame));
+  // A file with no line at all still gives one, empty, entry.
+  if (lignes == 0) ajoute(std::string_view(""));
+  return tropLongues;
 }
 
-TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::string_view nom, TamponOctets& tampon) {
+// "dico_corse.csv : 2 lignes trop longues ignorées", in Windows-1252.
+std::string AvertissementTropLongues(std::string_view nom, std::int64_t nombre) {
+  std::string ligne(nom);
+  ligne.append(" : ");
+  AjouteNombre(ligne, nombre);
+  ligne.append(nombre > 1 ? " lignes trop longues ignor\xE9" "es" : " ligne trop longue ignor\xE9" "e");
+  return ligne;
+}
+
+TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::string_view nom,
+                                           const LectureTables& lecture, TamponOctets& tampon,
+                                           std::vector<std::string>& avertissements) {
   TableCorrespondances table;
-  ChargeFichier(dossier, nom, tampon, [&](std::string_view ligne) { table.Ajoute(DecoupeCorrespondance(ligne)); });
+  const std::int64_t tropLongues = ChargeFichier(
+      dossier, nom, lecture, tampon, [&](std::string_view ligne) { table.Ajoute(DecoupeCorrespondance(ligne)); });
+  if (tropLongues > 0) avertissements.push_back(AvertissementTropLongues(nom, tropLongues));
   return table;
 }
 
@@ -80,8 +92,11 @@ TableCorrespondances ChargeCorrespondances(const std::string& dossier, std::stri
 void TableCommunes::Prevoit(std::size_t octets) {
   // A commune line of the published table is some 33 bytes; its entry here
   // holds it, a second copy of its name and department, and the lengths. A
-  // table far larger than any published one grows as it loads instead.
-  octets = std::min(octets, std::size_t{64} << 20);
+  // table far larger than any published one (1.3 MB) grows as it loads
+  // instead: a file made large by a line too long to be read must not
+  // spread its few codes over an index of tens of megabytes, every page of
+  // which they would touch.
+  octets = std::min(octets, std::size_t{4} << 20);
   octets_.Reserve(octets * 3 + kEnTete);
   index_.Reserve(octets / 32);
 }
@@ -242,7 +257,7 @@ EtatTables EtatDe(const std::string& dossier) {
   return etat;
 }
 
-TablesLieux ChargeTables(const std::string& dossier) {
+TablesLieux ChargeTables(const std::string& dossier, const LectureTables& lecture) {
   TablesLieux tables;
   // Before reading: a file changed meanwhile is read again by the next run.
   tables.etat = EtatDe(dossier);
@@ -250,12 +265,14 @@ TablesLieux ChargeTables(const std::string& dossier) {
   const auto octets = std::filesystem::file_size(CheminNatif(dossier + std::string(kFichiersTables[0])), erreur);
   if (!erreur) tables.communes.Prevoit(static_cast<std::size_t>(octets));
   TamponOctets tampon;  // one for the four files
-  ChargeFichier(dossier, kFichiersTables[0], tampon,
-                [&](std::string_view ligne) { tables.communes.AjouteDiffere(DecoupeCommune(ligne)); });
+  const std::int64_t tropLongues =
+      ChargeFichier(dossier, kFichiersTables[0], lecture, tampon,
+                    [&](std::string_view ligne) { tables.communes.AjouteDiffere(DecoupeCommune(ligne)); });
+  if (tropLongues > 0) tables.avertissements.push_back(AvertissementTropLongues(kFichiersTables[0], tropLongues));
   tables.communes.IndexeDifferes();
-  tables.corse = ChargeCorrespondances(dossier, kFichiersTables[1], tampon);
-  tables.seine = ChargeCorrespondances(dossier, kFichiersTables[2], tampon);
-  tables.yvelines = ChargeCorrespondances(dossier, kFichiersTables[3], tampon);
+  tables.corse = ChargeCorrespondances(dossier, kFichiersTables[1], lecture, tampon, tables.avertissements);
+  tables.seine = ChargeCorrespondances(dossier, kFichiersTables[2], lecture, tampon, tables.avertissements);
+  tables.yvelines = ChargeCorrespondances(dossier, kFichiersTables[3], lecture, tampon, tables.avertissements);
   return tables;
 }
 

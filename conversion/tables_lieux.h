@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fichier_texte.h"
 #include "index_codes.h"
 #include "tampon_octets.h"
 
@@ -120,16 +121,29 @@ struct TablesLieux {
   TableCommunes communes;
   TableCorrespondances corse, seine, yvelines;
   EtatTables etat;  // of their folder, just before they were read
+  // One line for each file that had lines too long to be read, which are
+  // left out (Windows-1252): every run with these tables lists them first
+  // among its error lines, since its places were found without them.
+  std::vector<std::string> avertissements;
 };
 
 // One line of each form; no quotes removed, no bytes changed.
 Commune DecoupeCommune(std::string_view ligne);
 Correspondance DecoupeCorrespondance(std::string_view ligne);
 
+// How the tables are read: the longest line kept (tests make it short), and
+// the check asked while a long line is read through.
+struct LectureTables {
+  std::size_t longueurMax = kLongueurMaxLigne;
+  VerifieArret verifie;
+};
+
 // Loads the four files from `dossier` (UTF-8, ending with the separator), in
-// the order communes, Corsica, Seine, Yvelines, and notes the folder's state. A file that cannot be opened
-// is an ErreurFatale ("dico_….csv absent, arrêt du programme !"); a read
-// failure is an ErreurFichier. Either way nothing is returned half-loaded.
-TablesLieux ChargeTables(const std::string& dossier);
+// the order communes, Corsica, Seine, Yvelines, and notes the folder's
+// state. A line longer than `lecture.longueurMax` is left out and counted in
+// `avertissements`. A file that cannot be opened is an ErreurFatale
+// ("dico_….csv absent, arrêt du programme !"); a read failure is an
+// ErreurFichier. Either way nothing is returned half-loaded.
+TablesLieux ChargeTables(const std::string& dossier, const LectureTables& lecture = {});
 
 }  // namespace obitrans

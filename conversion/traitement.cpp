@@ -72,6 +72,18 @@ class Deroulement {
  public:
   Deroulement(Contexte& contexte, RapportTraitement& rapport) : contexte_(contexte), rapport_(rapport) {}
 
+  // The next block, and how far the reading has gone.
+  bool Lit(LectureBlocs& lecture, BlocActes& bloc) {
+    const bool lu = lecture.Remplit(bloc);
+    rapport_.OctetsLus(contexte_.Entree.OctetsLus(), contexte_.Entree.Taille());
+    return lu;
+  }
+
+  // Between two blocks, while the reading goes on: nothing waits to be written.
+  void VerifieArret() {
+    if (rapport_.ArretDemande()) Interrompt();
+  }
+
   void Rejoue(const BlocActes& bloc) {
     if (bloc.echec) std::rethrow_exception(bloc.echec);
     std::size_t enAttente = 0, finPrecedent = 0, erreur = 0;
@@ -80,13 +92,13 @@ class Deroulement {
       const std::int64_t numero = bloc.premier + static_cast<std::int64_t>(k);
       if (rapport_.ArretDemande()) {
         contexte_.Sortie.EcritLignes(bloc.Sortie(enAttente, finPrecedent));
-        contexte_.Sortie.Ferme();
-        throw TraitementInterrompu("Conversion interrompue : le fichier « " + NomSortie(contexte_) +
-                                   " » est incomplet.");
+        Interrompt();
       }
       rapport_.DebutActe(numero);
       for (; erreur < acte.finErreurs; ++erreur) rapport_.LigneErreur(bloc.erreurs[erreur]);
-      if (contexte_.Mensuel) {
+      // A line too long to be read tells nothing of where the batch stands:
+      // it starts no part and leaves the previous code as it was.
+      if (contexte_.Mensuel && !acte.tropLongue) {
         const std::string_view code = bloc.Code(k);
         if (ChangePartie(contexte_, code, precedent_, compteurPartie_)) {
           contexte_.Sortie.EcritLignes(bloc.Sortie(enAttente, finPrecedent));
@@ -108,6 +120,11 @@ class Deroulement {
   std::int64_t NbErreurs() const { return nbErreurs_; }
 
  private:
+  [[noreturn]] void Interrompt() {
+    contexte_.Sortie.Ferme();
+    throw TraitementInterrompu("Conversion interrompue : le fichier « " + NomSortie(contexte_) + " » est incomplet.");
+  }
+
   Contexte& contexte_;
   RapportTraitement& rapport_;
   std::string precedent_ = "00000";
@@ -119,7 +136,7 @@ class Deroulement {
 // Every block converted in the calling thread: the one-thread run.
 void ConvertitSeul(LectureBlocs& lecture, ConvertisseurBlocs convertisseur, Deroulement& deroulement) {
   BlocActes bloc;
-  while (lecture.Remplit(bloc)) {
+  while (deroulement.Lit(lecture, bloc)) {
     convertisseur.Convertit(bloc);
     deroulement.Rejoue(bloc);
   }
@@ -144,7 +161,7 @@ void ConvertitEnParallele(LectureBlocs& lecture, int fils, FormeFichier forme, c
   bool toutLu = false;
   for (;;) {
     while (!toutLu && !libres.empty()) {
-      if (!lecture.Remplit(*libres.back())) {
+      if (!deroulement.Lit(lecture, *libres.back())) {
         toutLu = true;
         break;
       }
@@ -166,36 +183,42 @@ void ConvertitEnParallele(LectureBlocs& lecture, int fils, FormeFichier forme, c
 std::int64_t Traite(Contexte& contexte, std::optional<TablesLieux>& tables, RapportTraitement& rapport) {
   std::int64_t nbErreurs = 0;
   try {
+    Deroulement deroulement(contexte, rapport);
+    const VerifieArret verifie = [&deroulement] { deroulement.VerifieArret(); };
     // The tables this deaths file designates: read again unless those in
     // memory come from there and the folder stands as it did.
     const EmplacementTables emplacement = ChoisitEmplacementTables(contexte);
     if (!tables || tables->etat != EtatDe(emplacement.dossier)) {
       tables.reset();  // nothing half-loaded stays if reading fails
-      tables = ChargeTables(emplacement.dossier);
+      tables = ChargeTables(emplacement.dossier, {contexte.LongueurMaxLigne, verifie});
     }
     rapport.TablesChargees(emplacement.dossier, emplacement.installees);
     rapport.DebutTraitement();
+    // The tables' lines left out come first: every place below was found without them.
+    for (const std::string& ligne : tables->avertissements) rapport.LigneErreur(ligne);
     LecteurTexte& entree = contexte.Entree;
     const std::string nomOrigine = NomOrigineEnLigne(contexte.NomOrigine);
     const std::string departement = Utf8VersWindows1252(contexte.Departement);
-    const ReglesActes regles{*tables, nomOrigine, contexte.FiltreDepartement, departement, contexte.Mensuel};
+    const ReglesActes regles{*tables, nomOrigine, contexte.FiltreDepartement, departement, contexte.Mensuel,
+                             contexte.LongueurMaxLigne};
 
     // Read afresh by its name: the file the user sees now, even if it was
     // saved anew since it was counted.
-    if (!entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine)))
+    if (!entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine), contexte.LongueurMaxLigne))
       throw ErreurFichier("Réouverture impossible du fichier « " + contexte.NomOrigine + " »");
     if (contexte.Forme == FormeFichier::PointsVirgules) {
       std::string entete;
-      entree.LitLigne(entete);
+      if (entree.LitLigne(entete) == LecteurTexte::Lecture::TropLongue) entree.PasseLigne(verifie);
     }
-    LectureBlocs lecture(entree, contexte.NbActes, contexte.TailleBlocs > 0 ? contexte.TailleBlocs : kTailleBlocs);
-    Deroulement deroulement(contexte, rapport);
+    LectureBlocs lecture(entree, contexte.NbActes, contexte.TailleBlocs > 0 ? contexte.TailleBlocs : kTailleBlocs,
+                         verifie);
     const int fils = NombreFils(contexte);
     if (fils == 1)
       ConvertitSeul(lecture, ConvertisseurBlocs(contexte.Forme, regles), deroulement);
     else
       ConvertitEnParallele(lecture, fils, contexte.Forme, regles, deroulement);
-    nbErreurs = deroulement.NbErreurs();
+    nbErreurs = deroulement.NbErreurs() + static_cast<std::int64_t>(tables->avertissements.size());
+    if (contexte.NbActes == kActesNonComptes) contexte.NbActes = lecture.Lues();
 
     rapport.ActesComptes(contexte.NbActes);
     entree.Ferme();

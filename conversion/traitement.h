@@ -26,10 +26,15 @@ class RapportTraitement {
   // Once per record, after it is written or skipped.
   virtual void EvenementsEnAttente() {}
   virtual void ActesComptes(std::int64_t /*nombre*/) {}
+  // After each block read, ahead of the records: the bytes of the deaths
+  // file read so far and its size when it was opened, for a progress shown
+  // before the number of records is known.
+  virtual void OctetsLus(std::uint64_t /*lus*/, std::uint64_t /*taille*/) {}
   // Each error line (Windows-1252) as the run finds it: the run keeps none.
   virtual void LigneErreur(std::string_view /*ligne*/) {}
-  // Asked before each record: true ends the run there, every line written so
-  // far kept whole (TraitementInterrompu).
+  // Asked before each record, and at each read while a long line is read
+  // through: true ends the run there, every line written so far kept whole
+  // (TraitementInterrompu).
   virtual bool ArretDemande() { return false; }
   // After both files are closed, with the number of error lines of the run.
   virtual void FinTraitement(std::int64_t /*nbErreurs*/) {}

@@ -1,6 +1,7 @@
 // The fast, threaded run against the exact one over a fuzzed deaths file:
 // the same output files, error lines and reports, with blocks small enough
-// that lines straddle reads, in the mode that the first input byte chooses.
+// that lines straddle reads, in the mode that the first input byte chooses,
+// and at times with lines so short a limit that some are too long.
 #include <optional>
 #include <string>
 
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   EcritFichier(chemin, Octets(donnees + 2, taille - 2));
 
   Contexte contexte;
+  if (controle & 32) contexte.LongueurMaxLigne = 16 + donnees[1] % 256;
   try {
     OuvreFichierDeces(contexte, CheminUtf8(chemin), reponses);
   } catch (const ErreurFatale&) {

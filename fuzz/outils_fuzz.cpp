@@ -23,9 +23,9 @@ void SupprimeDossier() {
 
 const fs::path& DossierFuzz() {
   if (dossier.empty()) {
-    // Memory-backed when the system has it, so that no input waits on a disk.
-    std::error_code ec;
-    const fs::path racine = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    // Not /dev/shm, memory-backed as it is: the open step refuses a deaths
+    // file under /dev. The page cache keeps a scratch file's few bytes anyway.
+    const fs::path racine = fs::temp_directory_path();
     std::string modele = (racine / "obitrans-fuzz-XXXXXX").string();
     if (mkdtemp(modele.data()) == nullptr) Viole("scratch folder cannot be created");
     dossier = modele;

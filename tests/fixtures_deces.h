@@ -56,9 +56,10 @@ std::string TexteFatal(Action action) {
 // Answers the open step's questions as scripted and notes what was asked.
 class ReponsesScriptees : public QuestionsOuverture {
  public:
-  explicit ReponsesScriptees(std::string departement = "", bool mensuel = false)
-      : departement_(std::move(departement)), mensuel_(mensuel) {}
+  explicit ReponsesScriptees(std::string departement = "", bool mensuel = false, bool compte = true)
+      : departement_(std::move(departement)), mensuel_(mensuel), compte_(compte) {}
 
+  bool CompteActes() override { return compte_; }
   void FichierCompte(const Contexte& contexte) override { questions.push_back("compte " + std::to_string(contexte.NbActes)); }
   std::string Departement() override {
     questions.push_back("departement");
@@ -74,6 +75,7 @@ class ReponsesScriptees : public QuestionsOuverture {
  private:
   std::string departement_;
   bool mensuel_;
+  bool compte_;
 };
 
 }  // namespace obitrans::test

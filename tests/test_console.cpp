@@ -4,6 +4,7 @@
 // program is given a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -45,8 +46,9 @@ TEST(Terminal, ErrorLinesAndMessagesNeverShareALineWithTheBar) {
 
   const SurTerminal r = LanceSurTerminal(OBITRANS_CLI, {a, b, c});
   EXPECT_EQ(r.statut, 2);
-  EXPECT_NE(r.octets.find("] 1 / 300"), std::string::npos) << "no bar drawn:\n" << r.octets;
-  EXPECT_NE(r.octets.find("] 150 / 300"), std::string::npos) << "the bar not back after an error line:\n" << r.octets;
+  // Not counted first, the records are not known before the end: the bar goes by the bytes read.
+  EXPECT_NE(r.octets.find("] 1\r"), std::string::npos) << "no bar drawn:\n" << r.octets;
+  EXPECT_NE(r.octets.find("] 150\r"), std::string::npos) << "the bar not back after an error line:\n" << r.octets;
   std::vector<std::string> attendu = {"== " + a + " ==",
                                       "Erreur date naissance ligne n° 1 : 1930 de DURAND Paul",
                                       "Erreur date naissance ligne n° 150 : 1930 de DURAND Paul",
@@ -59,6 +61,26 @@ TEST(Terminal, ErrorLinesAndMessagesNeverShareALineWithTheBar) {
   EXPECT_EQ(Ecran(r.octets), attendu) << r.octets;
 }
 
+// The file is read once, not counted first: the bar goes by the bytes read
+// and shows the records so far. Monthly parts need the count: the bar then
+// shows the total too.
+TEST(Terminal, TheBarShowsATotalOnlyWhenTheRecordsWereCounted) {
+  DossierTemporaire dossier;
+  EcritTables(dossier, Cp1252("25056;Besançon;25;L25\r\n"));
+  const std::string deces = CheminUtf8(dossier.Ecrit("deces.csv", FichierDeces(std::vector(30'000, kBon))));
+
+  const SurTerminal lu = LanceSurTerminal(OBITRANS_CLI, {"--fils", "1", deces});
+  EXPECT_EQ(lu.statut, 0);
+  const std::size_t premier = lu.octets.find("] 1\r");
+  ASSERT_NE(premier, std::string::npos) << lu.octets;
+  const std::string barre = lu.octets.substr(premier - 25, 25);
+  EXPECT_LT(std::count(barre.begin(), barre.end(), '#'), 25) << "3 MB, and only the first read: " << barre;
+
+  const SurTerminal compte = LanceSurTerminal(OBITRANS_CLI, {"--mensuel", deces});
+  EXPECT_EQ(compte.statut, 0);
+  EXPECT_NE(compte.octets.find("] 1 / 30000"), std::string::npos) << compte.octets;
+}
+
 // A write that fails part-way through (past the largest file allowed): the
 // message takes the bar's line and says why in French.
 TEST(Terminal, AFailureSaysWhyInFrenchOnALineOfItsOwn) {
@@ -68,7 +90,7 @@ TEST(Terminal, AFailureSaysWhyInFrenchOnALineOfItsOwn) {
 
   const SurTerminal r = LanceSurTerminal(OBITRANS_CLI, {deces}, {.tailleFichierMax = 300'000});
   EXPECT_EQ(r.statut, 1);
-  EXPECT_NE(r.octets.find("] 1 / 2000"), std::string::npos) << "no bar drawn:\n" << r.octets;
+  EXPECT_NE(r.octets.find("] 1\r"), std::string::npos) << "no bar drawn:\n" << r.octets;
   const std::string sortie =
       CheminUtf8(CheminNatif(CheminSortieInitial(dossier.DossierUtf8(), "", "deces.csv")).filename());
   EXPECT_EQ(Ecran(r.octets),

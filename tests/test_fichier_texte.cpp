@@ -34,8 +34,8 @@ constexpr std::size_t kMio = 1 << 20;  // the reader's buffer
 std::vector<std::string> LitToutesLesLignes(LecteurTexte& lecteur) {
   std::vector<std::string> lignes;
   std::string ligne;
-  while (lecteur.LitLigne(ligne)) lignes.push_back(ligne);
-  EXPECT_FALSE(lecteur.LitLigne(ligne)) << "reading on after the end";
+  while (lecteur.LitLigne(ligne) == LecteurTexte::Lecture::Ligne) lignes.push_back(ligne);
+  EXPECT_EQ(lecteur.LitLigne(ligne), LecteurTexte::Lecture::Fin) << "reading on after the end";
   return lignes;
 }
 
@@ -128,8 +128,10 @@ TEST_P(Lecture, LitLigneAndCompteLignesFollowTheLineEndRules) {
   DossierTemporaire dossier;
   const fs::path chemin = dossier.Ecrit("fichier.txt", cas.octets);
 
+  // Lines longer than the buffer are read whole here: the limit on lines is
+  // tested on its own below.
   LecteurTexte lecteur;
-  ASSERT_TRUE(lecteur.Ouvre(chemin));
+  ASSERT_TRUE(lecteur.Ouvre(chemin, 4 * kMio));
   const std::vector<std::string> lues = LitToutesLesLignes(lecteur);
   EXPECT_TRUE(lues == cas.lignes) << "read " << Resume(lues) << "\nexpected " << Resume(cas.lignes);
 
@@ -138,7 +140,7 @@ TEST_P(Lecture, LitLigneAndCompteLignesFollowTheLineEndRules) {
   EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()));
   lecteur.Rembobine();
   std::string premiere;
-  if (lecteur.LitLigne(premiere)) {
+  if (lecteur.LitLigne(premiere) == LecteurTexte::Lecture::Ligne) {
     EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()) - 1);
   }
 
@@ -165,10 +167,57 @@ TEST(Lecteur, LargeFilesAreReadAndCountedAsSmallOnesAre) {
     EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size())) << cas.nom;
     lecteur.Rembobine();
     std::string premiere;
-    ASSERT_TRUE(lecteur.LitLigne(premiere));
+    ASSERT_EQ(lecteur.LitLigne(premiere), LecteurTexte::Lecture::Ligne);
     EXPECT_EQ(lecteur.CompteLignes(), static_cast<std::int64_t>(cas.lignes.size()) - 1) << cas.nom;
     lecteur.Rembobine();
     EXPECT_TRUE(LitToutesLesLignes(lecteur) == cas.lignes) << cas.nom;
+  }
+}
+
+// A line longer than the limit is never held: LitLigne says so as soon as it
+// shows, and PasseLigne passes over the rest, whatever its length, asking
+// its check at each buffer read. The limit counts the bytes before the LF,
+// a CR among them.
+TEST(Lecteur, ALineTooLongIsNeverHeldAndIsPassedOver) {
+  struct Cas {
+    const char* nom;
+    std::string octets;
+    std::vector<std::string> lues;  // each line read, "*" for one too long
+  };
+  const std::string dix = "0123456789";
+  const Cas cas[] = {
+      {"at_the_limit", dix + "\n012345678\r\nb", {dix, "012345678", "b"}},
+      {"one_byte_over", dix + "x\nb\n", {"*", "b"}},
+      {"over_the_limit_with_its_cr", dix + "\r\nb\r\n", {"*", "b"}},
+      {"last_line_without_end", "a\n" + dix + "x", {"a", "*"}},
+      {"sub_inside_ends_the_file", dix + "xx\x1A" "yy\nb\n", {"*"}},
+      {"sub_right_after_the_limit", dix + "\x1A" "yy\nb\n", {dix}},
+      {"longer_than_the_buffer", std::string(3 * kMio, 'x') + "\r\nb\n" + std::string(kMio + 5, '\0'), {"*", "b", "*"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire dossier;
+    LecteurTexte lecteur;
+    ASSERT_TRUE(lecteur.Ouvre(dossier.Ecrit("fichier.txt", c.octets), 10));
+    std::vector<std::string> lues;
+    std::string ligne;
+    int verifications = 0;
+    for (LecteurTexte::Lecture lecture; (lecture = lecteur.LitLigne(ligne)) != LecteurTexte::Lecture::Fin;) {
+      if (lecture == LecteurTexte::Lecture::TropLongue) {
+        EXPECT_TRUE(ligne.empty());
+        // A first line is read no further than a buffer past the limit.
+        if (lues.empty()) {
+          EXPECT_LE(lecteur.OctetsLus(), kMio);
+        }
+        lecteur.PasseLigne([&] { ++verifications; });
+        ligne = "*";
+      }
+      lues.push_back(ligne);
+    }
+    EXPECT_EQ(lues, c.lues);
+    if (c.octets.size() > kMio) {
+      EXPECT_GE(verifications, 3);
+    }
   }
 }
 

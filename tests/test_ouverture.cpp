@@ -74,7 +74,7 @@ TEST(Ouverture, FillsTheContexteAndCreatesTheEmptyOutputFile) {
   EXPECT_EQ(fs::file_size(CheminNatif(contexte.CheminSortie)), 0u);
   // The deaths file is left at its start.
   std::string entete;
-  ASSERT_TRUE(contexte.Entree.LitLigne(entete));
+  ASSERT_EQ(contexte.Entree.LitLigne(entete), LecteurTexte::Lecture::Ligne);
   EXPECT_EQ(entete, test::kEnteteDeces);
 }
 
@@ -163,6 +163,24 @@ TEST(Ouverture, FatalCasesCarryTheirTextsAndStopTheStep) {
     EXPECT_EQ(Contenu(dossier.Chemin()), avant) << "a file was created";
     EXPECT_FALSE(contexte.Entree.EstOuvert());
     EXPECT_FALSE(contexte.Sortie.EstOuvert());
+  }
+}
+
+// No header line is that long: a first line longer than the limit is not
+// read through, and the file is not a deaths file, whatever it holds.
+TEST(Ouverture, AFirstLineLongerThanTheLimitIsNoHeader) {
+  for (const auto& [premiere, deces] : {std::pair<std::string, bool>{std::string(60, 'x') + "nom", true},
+                                        {std::string(61, 'x') + "nom", false},
+                                        {"nom" + std::string(61, 'x'), false},
+                                        {EnregistrementLargeurFixe({"A*B/", "1", "19300101", "", "", "", "20190101", "", "1"}), false}}) {
+    SCOPED_TRACE(premiere);
+    DossierTemporaire dossier;
+    dossier.Ecrit("deces.csv", premiere + "\r\n" + Enregistrement({"A*B/", "1", "19300101", "", "", "", "20190101", "", "1"}));
+    Contexte contexte;
+    contexte.LongueurMaxLigne = 64;  // the CR counts
+    ReponsesScriptees reponses;
+    EXPECT_EQ(TexteFatal([&] { OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses); }),
+              deces ? "(none)" : "Ce n'est pas un fichier décès de l'INSEE!");
   }
 }
 
@@ -269,7 +287,7 @@ TEST(Ouverture, OpeningAgainWithoutARunReplacesTheFiles) {
   EXPECT_EQ(LitTout(CheminNatif(premier)), "");  // the earlier output stays, empty
   EXPECT_TRUE(fs::exists(CheminNatif(contexte.CheminSortie)));
   std::string entete;
-  ASSERT_TRUE(contexte.Entree.LitLigne(entete));
+  ASSERT_EQ(contexte.Entree.LitLigne(entete), LecteurTexte::Lecture::Ligne);
   EXPECT_EQ(entete, test::kEnteteDeces);
 }
 

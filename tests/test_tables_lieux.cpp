@@ -169,6 +169,29 @@ TEST(TablesLieux, LinesAreReadAsEveryTextFileIs) {
   EXPECT_EQ(tables.yvelines.Taille(), 1u);
 }
 
+// A line longer than the limit is left out, never held, and each file that
+// had some says how many in one line; the lines around it load as usual, in
+// linear time whatever its length.
+TEST(TablesLieux, LinesTooLongAreLeftOutAndCountedInOneWarningAFile) {
+  DossierTemporaire dossier;
+  const std::string longue = "01009;" + std::string(100, 'x') + ";01;L";
+  EcritTables(dossier, "01001;A;01;L\r\n" + longue + "\r\n01002;B;01;L\r\n" + longue, "20004;2A004\r\n",
+              longue + "\n" + longue + "\n75101;75056", std::string(3 << 20, '\0'));
+  int verifications = 0;
+  const TablesLieux tables = ChargeTables(dossier.DossierUtf8(), {64, [&] { ++verifications; }});
+  EXPECT_EQ(tables.communes.Taille(), 2u);
+  EXPECT_TRUE(tables.communes.Cherche("01002"));
+  EXPECT_FALSE(tables.communes.Cherche("01009"));
+  EXPECT_EQ(tables.seine.Taille(), 1u);
+  EXPECT_EQ(tables.yvelines.Taille(), 0u);  // its one line was too long
+  EXPECT_EQ(tables.avertissements,
+            (std::vector<std::string>{"dico_communes.csv : 2 lignes trop longues ignor\xE9" "es",
+                                      "dico_seine.csv : 2 lignes trop longues ignor\xE9" "es",
+                                      "dico_yvelines.csv : 1 ligne trop longue ignor\xE9" "e"}));
+  EXPECT_GE(verifications, 3);  // asked at each read while the 3 MB line was passed over
+  EXPECT_EQ(ChargeTables(dossier.DossierUtf8(), {200, {}}).avertissements.size(), 1u);  // only the 3 MB line
+}
+
 TEST(TablesLieux, FilesLongerThanTheOldCapacitiesAreFullyUsed) {
   // The old fixed tables held 38,700 communes and 366, 81 and 692 pairs, and
   // the Yvelines lookup never reached its 692nd slot.

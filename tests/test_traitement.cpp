@@ -57,6 +57,7 @@ class RapportEnregistre : public RapportTraitement {
     journal.push_back("comptes " + std::to_string(n));
     ouvertsAuComptage = contexte_.Entree.EstOuvert() && contexte_.Sortie.EstOuvert();
   }
+  void OctetsLus(std::uint64_t lus, std::uint64_t taille) override { octets.emplace_back(lus, taille); }
   void FinTraitement(std::int64_t n) override {
     journal.push_back("fin " + std::to_string(n));
     fermesALaFin = !contexte_.Entree.EstOuvert() && !contexte_.Sortie.EstOuvert();
@@ -64,6 +65,7 @@ class RapportEnregistre : public RapportTraitement {
   }
 
   std::vector<std::string> journal;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> octets;  // the bytes read, and the size, after each block
   bool ouvertsAuComptage = false, fermesALaFin = false;
   std::string sortieALaFin;
   std::string dossierTables;
@@ -104,12 +106,16 @@ constexpr std::string_view kCommunes =
 void EcritCommunes(const DossierTemporaire& dossier) { EcritTables(dossier, Cp1252(kCommunes)); }
 
 // Four records: two ordinary ones, one with every fault, one with a ";" in a field.
-const std::vector<std::string> kQuatreActes = {
-    Enregistrement({"DUPONT*JEAN-PIERRE/", "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "12"}),
-    Enregistrement({"MARTIN*MARIE LOUISE/", "2", "19250315", "99352", "ALGER", "ALGERIE", "20190220", "01053", "A7"}),
-    Enregistrement({"DURAND*PAUL/", "1", "1930", "12345", "RODEZ", "", "", "99999", "3"}),
-    Enregistrement({"L'HOMME*JEAN;LUC/", "1", "19400101", "25462", "PONTARLIER", "", "20191231", "25462", "4"}),
+using Champs = std::array<std::string_view, 9>;
+constexpr Champs kChampsQuatreActes[] = {
+    {"DUPONT*JEAN-PIERRE/", "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "12"},
+    {"MARTIN*MARIE LOUISE/", "2", "19250315", "99352", "ALGER", "ALGERIE", "20190220", "01053", "A7"},
+    {"DURAND*PAUL/", "1", "1930", "12345", "RODEZ", "", "", "99999", "3"},
+    {"L'HOMME*JEAN;LUC/", "1", "19400101", "25462", "PONTARLIER", "", "20191231", "25462", "4"},
 };
+const std::vector<std::string> kQuatreActes = {
+    Enregistrement(kChampsQuatreActes[0]), Enregistrement(kChampsQuatreActes[1]),
+    Enregistrement(kChampsQuatreActes[2]), Enregistrement(kChampsQuatreActes[3])};
 
 std::vector<std::string> LignesDesQuatreActes(std::string_view nom) {
   const std::string n(nom);
@@ -467,6 +473,147 @@ TEST_F(Traitement, MonthlyRunSwitchesPartsByTheRule) {
   EXPECT_EQ(changements, (std::vector<std::string>{"acte 11 partie m02", "acte 34 partie m03", "acte 45 partie m04",
                                                    "acte 62 partie m05", "acte 73 partie m06"}));
   EXPECT_EQ(contexte.CheminSortie, dossier.DossierUtf8() + std::string(kPrefixe) + "_d01-deces-m06.csv");
+}
+
+// A record line longer than the limit is not read: an error line, no import
+// line, and the records after it as usual, in either form, on one thread or
+// two, whatever the blocks.
+TEST_F(Traitement, ARecordLineTooLongIsAnErrorLineAndTheRunGoesOn) {
+  EcritCommunes(dossier);
+  contexte.LongueurMaxLigne = 200;
+  const std::string numero(300, '9');
+  const Champs longue = {"DURAND*PAUL/", "1", "1930", "", "", "", "", "", numero};
+  const std::string pointsVirgules = FichierDeces({kQuatreActes[0], kQuatreActes[1], Enregistrement(longue), kQuatreActes[3]});
+  std::vector<std::string> fixes;
+  for (const Champs& champs : {kChampsQuatreActes[0], kChampsQuatreActes[1], kChampsQuatreActes[2], kChampsQuatreActes[3]})
+    fixes.push_back(EnregistrementLargeurFixe(champs));
+  fixes[2] += std::string(300, ' ');  // past the fields, but part of the line
+  for (const auto& [nom, deces] : {std::pair<std::string, std::string>{"deces.csv", pointsVirgules}, {"deces.txt", Lignes(fixes)}}) {
+    for (const auto& [fils, taille] : {std::pair{1, std::size_t{0}}, {2, 0}, {1, 64}, {2, 64}}) {
+      SCOPED_TRACE(nom + ", " + std::to_string(fils) + " threads, blocks of " + std::to_string(taille));
+      erreurs.clear();
+      contexte.FilsTraitement = fils;
+      contexte.TailleBlocs = taille;
+      Ouvre(nom, deces);
+      EXPECT_EQ(Lance(), 1);
+      EXPECT_EQ(erreurs, ListeErreurs{Cp1252("Ligne trop longue, ligne n° 3")});
+      const std::vector<std::string> lignes = LignesDesQuatreActes(nom);
+      EXPECT_EQ(Sortie("-" + nom), lignes[0] + lignes[1] + lignes[3]);
+    }
+  }
+}
+
+// A line too long tells nothing of where the batch of death places stands:
+// it switches to no part and leaves the previous code as it was, but counts
+// among the part's records like any record.
+TEST_F(Traitement, ALineTooLongStartsNoPartButCountsInItsPart) {
+  const auto code = [](int n) { return n == 21 || n == 32 ? std::string("01001") : "01" + std::to_string(100 + n); };
+  std::string communes;
+  for (int n = 1; n <= 150; ++n) communes += code(n) + ";C;01;L\n";
+  EcritTables(dossier, communes);
+  std::vector<std::string> actes;
+  for (int n = 1; n <= 150; ++n) {
+    const std::string nom = n == 20 || n == 25 ? std::string(300, 'A') : "NOM";
+    actes.push_back(Enregistrement({nom + "*P/", "1", "19300101", "", "", "", "20190101", n == 20 ? "01001" : code(n),
+                                    std::to_string(n)}));
+  }
+  contexte.LongueurMaxLigne = 200;
+  for (const auto& [fils, taille] : {std::pair{1, std::size_t{0}}, {2, 64}}) {
+    SCOPED_TRACE(std::to_string(fils) + " threads, blocks of " + std::to_string(taille));
+    erreurs.clear();
+    rapport.journal.clear();
+    contexte.FilsTraitement = fils;
+    contexte.TailleBlocs = taille;
+    Ouvre("deces.csv", FichierDeces(actes), "", true);
+    EXPECT_EQ(Lance(), 2);
+    // 21 sorts before 19: a switch, the line between told nothing. 32 is the
+    // twelfth record of part 2 only if 25 counts.
+    std::vector<std::string> changements;
+    for (std::size_t k = 1; k < rapport.journal.size(); ++k)
+      if (rapport.journal[k].starts_with("partie"))
+        changements.push_back(rapport.journal[k - 1] + " " + rapport.journal[k]);
+    EXPECT_EQ(changements, (std::vector<std::string>{"acte 21 partie m02", "acte 32 partie m03"}));
+    EXPECT_EQ(erreurs, (ListeErreurs{Cp1252("Ligne trop longue, ligne n° 20"), Cp1252("Ligne trop longue, ligne n° 25")}));
+  }
+}
+
+// The tables' lines too long to be read are told first among the run's
+// error lines, and counted with them.
+TEST_F(Traitement, TheTablesLinesTooLongComeFirstAmongTheErrorLines) {
+  EcritTables(dossier, Cp1252(kCommunes) + std::string(300, 'x') + "\r\n");
+  contexte.LongueurMaxLigne = 200;
+  Ouvre("deces.csv", FichierDeces({kQuatreActes[0], kQuatreActes[2]}));
+  EXPECT_EQ(Lance(), 4);
+  ASSERT_EQ(erreurs.size(), 4u);
+  EXPECT_EQ(erreurs[0], Cp1252("dico_communes.csv : 1 ligne trop longue ignorée"));
+  EXPECT_EQ(Sortie("-deces.csv").substr(0, LignesDesQuatreActes("deces.csv")[0].size()),
+            LignesDesQuatreActes("deces.csv")[0]);
+}
+
+// Passing over a line of megabytes, the run asks whether to stop at every
+// read, not once the line is over: a stop acts before that record.
+TEST_F(Traitement, AStopRequestActsWhileALineTooLongIsPassedOver) {
+  class Arret : public RapportEnregistre {
+   public:
+    Arret(const Contexte& contexte, ListeErreurs& erreurs, int arretA)
+        : RapportEnregistre(contexte, erreurs), arretA_(arretA) {}
+    bool ArretDemande() override { return ++questions == arretA_; }
+    int questions = 0;
+
+   private:
+    int arretA_;
+  };
+  EcritCommunes(dossier);
+  struct Cas {
+    const char* description;
+    std::string deces;
+    int avant;  // the records before the long line
+  };
+  const Cas cas[] = {
+      {"a first record of 5 MB", FichierDeces({std::string(5 << 20, 'x'), kQuatreActes[0]}), 0},
+      {"5 MB of NUL bytes after two records",
+       FichierDeces({kQuatreActes[0], kQuatreActes[1]}) + std::string(5 << 20, '\0'), 2},
+  };
+  for (const Cas& c : cas) {
+    for (const int fils : {1, 2}) {
+      SCOPED_TRACE(std::string(c.description) + ", " + std::to_string(fils) + " threads");
+      contexte.FilsTraitement = fils;
+      Ouvre("deces.csv", c.deces);
+      Arret jamais(contexte, erreurs, 0);
+      Traite(contexte, tables, jamais);
+      EXPECT_GE(jamais.questions, c.avant + 1 + 4);  // once a record, and at each MB read
+
+      Ouvre("deces.csv", c.deces);
+      Arret arret(contexte, erreurs, c.avant + 1);
+      EXPECT_THROW(Traite(contexte, tables, arret), TraitementInterrompu);
+      EXPECT_EQ(std::count(arret.journal.begin(), arret.journal.end(), "acte " + std::to_string(c.avant + 1)), 0);
+      EXPECT_FALSE(contexte.Sortie.EstOuvert());
+    }
+  }
+}
+
+// Not counted when it opened (the command line does not count), the file is
+// read to its end once: the run sets the number it read, and tells the bytes
+// read as it goes, up to the file's size.
+TEST_F(Traitement, WithoutACountTheRunReadsToTheEndOfTheFile) {
+  EcritCommunes(dossier);
+  const std::vector<std::string> actes(150, kQuatreActes[0]);
+  dossier.Ecrit("deces.csv", FichierDeces(actes));
+  ReponsesScriptees reponses("", true, false);
+  contexte.TailleBlocs = 1000;
+  OuvreFichierDeces(contexte, dossier.DossierUtf8() + "deces.csv", reponses);
+  EXPECT_EQ(contexte.NbActes, kActesNonComptes);
+  EXPECT_EQ(reponses.questions, (std::vector<std::string>{"compte -1", "departement"}));  // no monthly question
+  EXPECT_FALSE(contexte.Mensuel);
+
+  EXPECT_EQ(Lance(), 0);
+  EXPECT_EQ(contexte.NbActes, 150);
+  EXPECT_EQ(rapport.journal[rapport.journal.size() - 2], "comptes 150");
+  EXPECT_EQ(std::count(rapport.journal.begin(), rapport.journal.end(), "ecrit 150"), 1);
+  const auto taille = fs::file_size(dossier.Chemin() / "deces.csv");
+  ASSERT_GT(rapport.octets.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(rapport.octets.begin(), rapport.octets.end()));
+  EXPECT_EQ(rapport.octets.back(), std::make_pair(std::uint64_t{taille}, std::uint64_t{taille}));
 }
 
 TEST_F(Traitement, AFileThatShrankAfterTheCountReadsEmptyRecords) {

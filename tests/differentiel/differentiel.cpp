@@ -55,7 +55,8 @@ constexpr std::array<std::string_view, 12> kMorceaux = {
 Issue TraiteExact(const Contexte& contexte, const TablesLieux& tables) {
   Issue issue;
   LecteurTexte entree;
-  entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine));
+  entree.Ouvre(CheminNatif(contexte.Dossier + contexte.NomOrigine), contexte.LongueurMaxLigne);
+  using Lecture = LecteurTexte::Lecture;
   std::string nomOrigine = Utf8VersWindows1252(contexte.NomOrigine);
   for (char& c : nomOrigine)
     if (c == '\r' || c == '\n') c = '?';
@@ -66,9 +67,18 @@ Issue TraiteExact(const Contexte& contexte, const TablesLieux& tables) {
   int partie = 1;
   std::int64_t compteurPartie = 1;
   issue.fichiers.emplace_back(chemin, "");
-  if (contexte.Forme == FormeFichier::PointsVirgules) entree.LitLigne(ligne);
+  if (contexte.Forme == FormeFichier::PointsVirgules && entree.LitLigne(ligne) == Lecture::TropLongue)
+    entree.PasseLigne({});
   for (std::int64_t numero = 1; numero <= contexte.NbActes; ++numero) {
-    if (!entree.LitLigne(ligne)) ligne.clear();
+    const Lecture lecture = entree.LitLigne(ligne);
+    if (lecture == Lecture::TropLongue) {
+      // Not read: an error line, no import line, no part switch, the previous code kept.
+      entree.PasseLigne({});
+      issue.erreurs.push_back(LigneErreurTropLongue(numero));
+      ++compteurPartie;
+      continue;
+    }
+    if (lecture == Lecture::Fin) ligne.clear();
     erreurs.clear();
     ConvertitActe(ChampsEnregistrement(contexte.Forme, ligne, propre), numero, tables, acte, erreurs);
     issue.erreurs.insert(issue.erreurs.end(), erreurs.begin(), erreurs.end());
@@ -132,8 +142,12 @@ std::string FichierMute(std::mt19937& hasard, int actes, bool largeurFixe) {
                                            "\"paysnaiss\";\"datedeces\";\"lieudeces\";\"actedeces\"\r\n";
   // Death codes mostly rising, with falls, so that monthly parts switch.
   for (int k = 0; k < actes; ++k) {
+    // Names in ASCII, with letters of two bytes, and with one of three (Œ).
+    constexpr std::array<const char*, 4> kNoms = {"L'HOMME*JEAN-PIERRE D'ARC/", "DUPONT*MARIE louise/",
+                                                  "M\xC3\x89NARD*\xC3\x89LODIE H\xC3\x89L\xC3\x88NE/",
+                                                  "C\xC5\x92UR*ANDR\xC3\x89/"};
     std::array<std::string, 9> champs = {
-        tire(8) == 0 ? "L'HOMME*JEAN-PIERRE D'ARC/" : "DUPONT*MARIE louise/",
+        kNoms[tire(8) == 0 ? 0 : tire(3) == 0 ? 1 + tire(3) : 1],
         tire(2) == 0 ? "1" : "2",
         tire(12) == 0 ? "1930" : "19300101",
         code(),
@@ -152,6 +166,8 @@ std::string FichierMute(std::mt19937& hasard, int actes, bool largeurFixe) {
         const std::size_t largeur = Utf8VersWindows1252(champ).size();
         ligne += champ + std::string(kLargeurs[c] - std::min(kLargeurs[c], largeur), ' ');
       }
+      if (tire(6) == 0) ligne += tire(2) ? "   " : " SUITE ";  // bytes past the fields
+
     } else {
       for (std::size_t c = 0; c < 9; ++c) ligne += (c ? ";\"" : "\"") + champs[c] + "\"";
     }

@@ -32,7 +32,8 @@ struct Issue {
 Issue TraiteExact(const Contexte& contexte, const TablesLieux& tables);
 
 // The real run (Traite) with `fils` threads and blocks of `tailleBlocs`
-// bytes; its output files are read back, then removed.
+// bytes, lines as long as `contexte` allows; its output files are read back,
+// then removed.
 Issue TraiteReel(Contexte& contexte, std::optional<TablesLieux>& tables, int fils, std::size_t tailleBlocs);
 
 // Reference tables with the awkward forms: duplicate codes (both tables'
@@ -43,8 +44,9 @@ void EcritTables(const std::filesystem::path& dossier);
 // A deaths file (header line, or fixed-width when `largeurFixe`) of `actes`
 // generated records with the codes of EcritTables, mutated with awkward
 // bytes: NUL, lone CR, 0x1A, quotes, ";", apostrophes, long lines, UTF-8
-// and Windows-1252 accents, invalid UTF-8, short dates, empty and long
-// codes, LF-only ends, a missing final line end.
+// accents of two and three bytes and Windows-1252 ones, invalid UTF-8, short
+// dates, empty and long codes, bytes past the fixed-width fields, LF-only
+// ends, a missing final line end.
 std::string FichierMute(std::mt19937& hasard, int actes, bool largeurFixe);
 
 // The first difference between two outcomes, in words; empty when they agree.

@@ -59,7 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasFatal{"NulAvantNom",
                  [](const DossierTemporaire& d) { d.Ecrit("deces.csv", std::string("x\0nom\r\n", 7)); }, kPasDeces},
         CasFatal{"OctetsAleatoires",
-                 [](const DossierTemporaire& d) { d.Ecrit("deces.csv", OctetsAleatoires(1 << 16, 11)); }, kPasDeces}),
+                 [](const DossierTemporaire& d) { d.Ecrit("deces.csv", OctetsAleatoires(1 << 16, 11)); }, kPasDeces},
+        // No header line is longer than the longest line read, 1 MiB: the
+        // first line is not read further, whatever follows.
+        CasFatal{"EnteteTropLongue",
+                 [](const DossierTemporaire& d) { d.Ecrit("deces.csv", std::string(1 << 20, 'x') + "nom\r\n"); },
+                 kPasDeces},
+        CasFatal{"UnGigaOctetSansFinDeLigne",
+                 [](const DossierTemporaire& d) { fs::resize_file(d.Ecrit("deces.csv", "nom"), 1ull << 30); },
+                 kPasDeces}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(DossierDeces, AnUnreadableDeathsFileStopsWithItsMessage) {
@@ -121,25 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
         FinDeFichier{"DernierActeSansFinDeLigne", [] { return std::string(kEnteteDeces) + "\r\n" + Acte(1); }, 1},
         FinDeFichier{"ToutApres0x1AIgnore",
                      [] { return std::string(kEnteteDeces) + "\n" + Acte(1) + "\r\n\x1A" + Acte(2) + "\r\n"; }, 1},
-        FinDeFichier{"EnteteDe50Mo", [] { return std::string(50 << 20, 'x') + "nom"; }, 0}),
+        FinDeFichier{"EnteteDe1Mio", [] { return std::string((1 << 20) - 5, 'x') + "nom\r\n"; }, 0}),
     [](const auto& info) { return std::string(info.param.nom); });
 
-// One record of 50 MB: its line is written whole.
-TEST_F(DossierDeces, AFiftyMegabyteRecordIsOneWholeLine) {
+// A record of 50 MB after two others is never held: it gives its error
+// line and no import line, and the run goes on, whatever the number of threads.
+TEST_F(DossierDeces, ARecordLongerThan1MiBIsAnErrorLineNeverHeld) {
   EcritTablesSimples();
   std::string prenoms = "DUPONT*";
   while (prenoms.size() < (50u << 20)) prenoms += "JEAN-PIERRE ";
   prenoms += '/';
-  EcritDeces(FichierDeces({Enregistrement({prenoms, "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "1"})}));
-
-  const ResultatCli resultat = LanceCli({CheminDeces()});
-  ASSERT_EQ(resultat.statut, 0) << resultat.journal;
-  const std::string sortie = LitTout(CheminSortie());
-  std::int64_t lignes = 0;
-  EXPECT_TRUE(LignesEntieres(sortie, lignes));
-  EXPECT_EQ(lignes, 1);
-  EXPECT_GT(sortie.size(), 50u << 20);
-  EXPECT_NE(sortie.find(";DUPONT;Jean Pierre Jean Pierre "), std::string::npos);
+  EcritDeces(FichierDeces({Acte(1), Acte(2),
+                           Enregistrement({prenoms, "1", "19300101", "25056", "BESANCON", "", "20190105", "25056", "3"})}));
+  for (const char* fils : {"1", "2"}) {
+    SCOPED_TRACE(std::string(fils) + " threads");
+    fs::remove(CheminSortie());
+    const ResultatCli resultat = LanceCli({"--fils", fils, CheminDeces()});
+    ASSERT_EQ(resultat.statut, 0) << resultat.journal;
+    EXPECT_EQ(resultat.sortie, "Ligne trop longue, ligne n° 3\n");
+    const std::string sortie = LitTout(CheminSortie());
+    std::int64_t lignes = 0;
+    EXPECT_TRUE(LignesEntieres(sortie, lignes));
+    EXPECT_EQ(lignes, 2);
+#if !defined(__SANITIZE_ADDRESS__)  // which keeps freed memory aside
+    EXPECT_LT(resultat.memoireMaxKo, 64 << 10);
+#endif
+  }
 }
 
 // Records that are only errors: three error lines each, printed as they come
@@ -157,43 +172,43 @@ TEST_F(DossierDeces, ErrorLinesDoNotPileUpInMemory) {
 #endif
 }
 
-// A line that never ends fills memory: the file fails with a message, the
-// program does not abort, and the records converted before it keep their
-// lines. (Sanitizers reserve more address space than any limit that would
-// let this test run quickly.)
-TEST_F(DossierDeces, ALineThatNeverEndsIsAFailureWithItsMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
-#else
-  // Three records, then a gigabyte of NUL bytes without a line end (sparse).
+// What a crash leaves: the records, then 300 MB of NUL bytes without a line
+// end. They are one record line too long to be read, never gathered: an
+// error line, and the records before it converted.
+TEST_F(DossierDeces, RecordsFollowedByNulBytesEndWithOneErrorLine) {
   EcritTablesSimples();
   EcritDeces(FichierDeces({Acte(1), Acte(2), Acte(3)}));
   const ResultatCli converti = LanceCli({CheminDeces()});
   ASSERT_EQ(converti.statut, 0) << converti.journal;
   const std::string lignes = LitTout(CheminSortie());
-  fs::resize_file(CheminDeces(), 1ull << 30);
-  // One thread: the three records are converted and handed to the output
-  // before the next block fills memory.
-  const ResultatCli resultat = LanceCli({CheminDeces(), "--fils", "1"}, {.memoireMax = 512ull << 20});
-  EXPECT_EQ(resultat.statut, 1);
-  EXPECT_NE(resultat.journal.find("deces.csv : Mémoire insuffisante"), std::string::npos) << resultat.journal;
+  fs::resize_file(CheminDeces(), fs::file_size(CheminDeces()) + (300ull << 20));  // sparse: no disk used
+  fs::remove(CheminSortie());
+  const ResultatCli resultat = LanceCli({CheminDeces()});
+  EXPECT_EQ(resultat.statut, 0) << resultat.journal;
+  EXPECT_EQ(resultat.sortie, "Ligne trop longue, ligne n° 4\n");
   EXPECT_EQ(LitTout(CheminSortie()), lignes);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(resultat.memoireMaxKo, 64 << 10);
 #endif
 }
 
-// A block that holds a huge line may find no memory for its import lines on
-// a worker thread as well: the failure comes back to the calling thread
-// with its message, whichever thread converts the block.
+// Blocks that hold lines of nearly 1 MiB, the longest read, may find no
+// memory for their import lines on a worker thread as well: the failure comes
+// back to the calling thread with its message, whichever thread converts the
+// block.
 TEST_F(DossierDeces, MemoryRunningOutOnAnyThreadIsAFailureWithItsMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
 #else
   EcritTablesSimples();
-  std::string contenu = FichierDeces({Acte(1)});
-  contenu += std::string(100 << 20, 'x') + "\r\n";
-  for (int n = 2; n < 20000; ++n) contenu += Acte(n) + "\r\n";
-  EcritDeces(contenu);
-  const ResultatCli resultat = LanceCli({CheminDeces(), "--fils", "2"}, {.memoireMax = 300ull << 20});
+  std::string prenoms = "DUPONT*";
+  while (prenoms.size() < 1'000'000) prenoms += "JEAN-PIERRE ";
+  prenoms += '/';
+  std::vector<std::string> actes;
+  for (int n = 1; n <= 20; ++n)
+    actes.push_back(Enregistrement({prenoms, "1", "19300101", "25056", "", "", "20190105", "25056", std::to_string(n)}));
+  EcritDeces(FichierDeces(actes));
+  const ResultatCli resultat = LanceCli({CheminDeces(), "--fils", "2"}, {.memoireMax = 40ull << 20});
   EXPECT_EQ(resultat.statut, 1) << resultat.journal;
   EXPECT_NE(resultat.journal.find("deces.csv : Mémoire insuffisante"), std::string::npos) << resultat.journal;
   std::int64_t nombre = 0;
