@@ -1,5 +1,6 @@
 #include "acces_fichiers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
@@ -109,6 +110,18 @@ bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {
 
 bool PlaceFichier(std::FILE* fichier, std::uint64_t position) {
   return _fseeki64(fichier, static_cast<__int64>(position), SEEK_SET) == 0;
+}
+
+std::size_t EcritFichier(std::FILE* fichier, const char* octets, std::size_t taille) {
+  const int descripteur = _fileno(fichier);
+  std::size_t ecrits = 0;
+  while (ecrits < taille) {
+    const auto morceau = static_cast<unsigned>(std::min<std::size_t>(taille - ecrits, 1u << 30));
+    const int fait = _write(descripteur, octets + ecrits, morceau);
+    if (fait <= 0) break;
+    ecrits += static_cast<std::size_t>(fait);
+  }
+  return ecrits;
 }
 
 bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille) {
@@ -240,6 +253,18 @@ bool PositionFichier(std::FILE* fichier, std::uint64_t& position) {
 
 bool PlaceFichier(std::FILE* fichier, std::uint64_t position) {
   return fseeko(fichier, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+std::size_t EcritFichier(std::FILE* fichier, const char* octets, std::size_t taille) {
+  const int descripteur = fileno(fichier);
+  std::size_t ecrits = 0;
+  while (ecrits < taille) {
+    const ssize_t fait = write(descripteur, octets + ecrits, taille - ecrits);
+    if (fait < 0 && errno == EINTR) continue;
+    if (fait <= 0) break;
+    ecrits += static_cast<std::size_t>(fait);
+  }
+  return ecrits;
 }
 
 bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille) {

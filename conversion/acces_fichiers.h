@@ -39,6 +39,12 @@ Verrouillage Verrouille(std::FILE* fichier);
 bool PositionFichier(std::FILE* fichier, std::uint64_t& position);
 bool PlaceFichier(std::FILE* fichier, std::uint64_t position);
 
+// Writes `taille` bytes to an open file, unbuffered, straight to the system
+// in one call where it takes them (a C runtime's fwrite may cut a block
+// into several, its last bytes apart): the bytes written, fewer only on a
+// failure, errno then set.
+std::size_t EcritFichier(std::FILE* fichier, const char* octets, std::size_t taille);
+
 // Cuts an open file to its first `taille` bytes; false when that fails.
 bool CoupeFichier(std::FILE* fichier, std::uintmax_t taille);
 

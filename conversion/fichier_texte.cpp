@@ -365,7 +365,7 @@ void EcrivainTexte::Vide() {
 
 void EcrivainTexte::Ecrit(std::string_view lignes) {
   errno = 0;
-  const std::size_t ecrits = std::fwrite(lignes.data(), 1, lignes.size(), fichier_.get());
+  const std::size_t ecrits = EcritFichier(fichier_.get(), lignes.data(), lignes.size());
   if (ecrits < lignes.size()) {
     const std::string cause = CauseDerniereErreur();
     const std::size_t finLigne = lignes.substr(0, ecrits).rfind('\n');

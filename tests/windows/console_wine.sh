@@ -78,13 +78,17 @@ verifie() {
 absent() {
   if grep -qE -- "$2" "$3"; then echo "FAILED: $1 (\"$2\" in $3)"; echec=1; else echo "ok: $1"; fi
 }
+present() {
+  if grep -qE -- "$2" "$3"; then echo "ok: $1"; else echo "FAILED: $1 (no \"$2\" in $3)"; echec=1; fi
+}
 verifie "the summary's accents on the console" "300lignesécrites" "$travail/console.txt"
 verifie "the output name's accents on the console" "PARTIE4_décès-sépultures-" "$travail/console.txt"
-verifie "the progress bar drawn on the console" "[]1/300" "$travail/console.txt"
-absent "the progress bar gone from the console at the end" "/ 300" "$travail/console.ecran"
+# Not counted first, the file's records fill the bar by its bytes, a count beside it.
+present "the progress bar drawn on the console" '\[#*\][0-9]+' "$travail/console.txt"
+absent "the progress bar gone from the console at the end" '^\[[# ]*\]' "$travail/console.ecran"
 verifie "the error list in a file as UTF-8" "Code commune de décès, ligne n° " "$travail/sortie.txt"
 verifie "the error lines on the console beside the bar" "Code commune de décès, ligne n° 183 : " "$travail/partagee.ecran"
-absent "every error line on a line of its own" "/ 300|.(Erreur date|Code commune)" "$travail/partagee.ecran"
+absent "every error line on a line of its own" '^\[[# ]*\]|.(Erreur date|Code commune)' "$travail/partagee.ecran"
 verifie "the help's usage line on the console" "Utilisation$(printf '\u00a0'): obitrans-cli [OPTIONS] FICHIER..." \
   "$travail/aide.ecran"
 verifie "the help's words whole on the console" "lignes d'import, sans fenêtre." "$travail/aide.ecran"
