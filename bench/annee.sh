@@ -35,7 +35,7 @@ construction="$racine/build-mesures"
 tours=${TOURS:-5}
 actes_annee=650000
 graine=1
-avant=${OBITRANS_CLI_AVANT:-} nom_avant="earlier build"
+avant=${OBITRANS_CLI_AVANT:-} nom_avant="earlier build" difference_avant=""
 
 # A Release obitrans-cli built in $1, with the CMake arguments that follow.
 construit() {
@@ -127,7 +127,9 @@ mesure() {
     if [ -n "$avant" ]; then
       lance "$entree" "$avant"
       anc+=" $temps" p_anc+=" $processeur"
-      [ "$somme" = "$reference" ] || { echo "the earlier build gives other bytes on $entree" >&2; exit 1; }
+      # An earlier build may write other bytes where the program was mended
+      # since (births overseas, letters beyond Windows-1252): said, not fatal.
+      [ "$somme" = "$reference" ] || difference_avant+=" $cas"
     fi
   done
   res[$cas,entree]=$(taille_mo "$entree") res[$cas,sortie]=$(taille_mo "$sortie")
@@ -195,6 +197,7 @@ ligne "processor, one thread (s)" p_un
 ligne "peak RSS, every core (MB)" rss_deux
 ligne "peak RSS, one thread (MB)" rss_un
 if [ -n "$avant" ]; then
+  [ -z "$difference_avant" ] || echo "($nom_avant: other bytes on:$(tr ' ' '\n' <<<"$difference_avant" | sort -u | tr '\n' ' '))"
   ligne "$nom_avant (s)" avant
   ligne "ratio, $nom_avant" r_avant
   ligne "processor, $nom_avant (s)" p_avant
