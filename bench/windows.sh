@@ -107,8 +107,19 @@ fixe="$travail/largeur-fixe/deces-2019.txt"
 
 mkdir -p "$travail/xvfb"
 ecran_virtuel 1280x1024 "$travail/xvfb/journal"
+# A server that stays: Wine stops its server and services a few seconds
+# after the last program ends, and a program that starts then waits some
+# 0.8 s for them to start again, a cost no Windows has. Wine's own start-up
+# is measured apart (--version).
+"$wineserver" -p
 programme=""
-trap '[ -n "$programme" ] && kill "$programme" 2>/dev/null; "$wineserver" -k 2>/dev/null; kill "$xvfb" 2>/dev/null; true' EXIT
+# Each step of the way out may fail: none may stop the others.
+fin() {
+  if [ -n "$programme" ]; then kill "$programme" 2>/dev/null || true; fi
+  "$wineserver" -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap fin EXIT
 
 declare -A t
 cas=("annee" "annee --mensuel" "fixe" "fixe --mensuel")
@@ -129,8 +140,13 @@ for ((tour = 1; tour <= tours; tour++)); do
     t[$c,wine]+=" $temps"
     [ "$somme" = "$reference" ] || { echo "obitrans-cli.exe gives other bytes than Linux ($c)" >&2; exit 1; }
   done
-  chrono "$(dirname "$annee")" "$linux" "$annee"
-  reference=$({ cat "$(dirname "$annee")"/4-EXPORT_BASE1_PARTIE4_*; } | md5sum | cut -d' ' -f1)
+done
+# The window's rounds after the command line's, so that no round of one
+# waits on what the other leaves behind.
+chrono "$(dirname "$annee")" "$linux" "$annee"
+reference=$({ cat "$(dirname "$annee")"/4-EXPORT_BASE1_PARTIE4_*; } | md5sum | cut -d' ' -f1)
+for ((tour = 1; tour <= tours; tour++)); do
+  echo "Window round $tour of $tours" >&2
   fenetre_traite "$annee"
   t[fenetre]+=" $temps"
   [ "$somme" = "$reference" ] || { echo "obitrans.exe gives other bytes than obitrans-cli" >&2; exit 1; }

@@ -31,11 +31,12 @@ source "$(dirname "$0")/pilote_fenetre.sh"
 ecran_virtuel 1024x768 "$travail/xvfb.journal"
 journal_programme="$travail/obitrans.journal"
 programme=""
+# Each step of the way out may fail: none may stop the others.
 fin() {
-  [ -n "$programme" ] && kill "$programme" 2>/dev/null
+  if [ -n "$programme" ]; then kill "$programme" 2>/dev/null || true; fi
   ppp 96 || true  # the prefix is shared with the other tests
   "$wineserver" -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null
+  kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 trap fin EXIT
