@@ -382,7 +382,10 @@ std::string TexteFatalAvecFichiersComptes(int enPlus, const std::function<void()
 #endif
 
 TEST(Ouverture, ALockOrATableThatCannotBeOpenedSaysWhy) {
-#ifdef __linux__
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime opens descriptors of its own (a pipe to probe memory), "
+                  "so a count of free descriptors means nothing there";
+#elif defined(__linux__)
   DossierTemporaire dossier;
   dossier.Ecrit("deces.csv", Deces(2));
   test::EcritTables(dossier, "25056;Besan\xE7on;25;L25\n");
