@@ -189,16 +189,30 @@ fin_programme 143 "end of session while waiting"
 # records. It was closed when WM_ENDSESSION returned, after which Windows may
 # end the process at any moment: the program handles no message once it
 # ends, so the end, though it waits behind the question, is handled once
-# the run has stopped.
+# the run has stopped. The program is held still (SIGSTOP) from its first
+# written bytes until the question waits in its queue: a run of 600,000
+# records takes a fraction of a second, and on a busy machine it could end
+# before fin_session.exe, itself a Wine program, has started.
 mkdir -p "$travail/session"
 cp "$sources"/exemples/dico_*.csv "$travail/session/"
 awk 'NR == 1 { print } NR == 2 { for (n = 0; n < 600000; n++) print; exit }' "$sources/exemples/deces-demo.csv" \
   >"$travail/session/deces-session.csv"
 lance "$exe"
 ouvre "$(chemin_windows "$travail/session/deces-session.csv")" "" non
-"$wine" "$fin_session" "$(chemin_windows "$travail/session")" >"$travail/reponse-session" 2>/dev/null &
-session=$!
 clic 241 149
+for _ in $(seq 6000); do
+  [ -s "$(ls "$travail/session/"4-EXPORT_* 2>/dev/null | head -1)" ] && break
+  sleep 0.01
+done
+kill -STOP "$programme"
+"$wine" "$fin_session" "$(chemin_windows "$travail/session")" >"$travail/reponse-session" \
+  2>"$travail/question-session" &
+session=$!
+for _ in $(seq 600); do
+  grep -q question "$travail/question-session" 2>/dev/null && break
+  sleep 0.1
+done
+kill -CONT "$programme"
 statut_session=0
 wait "$session" || statut_session=$?
 { read -r reponse && read -r taille_fin; } < <(tr -d '\r' <"$travail/reponse-session") || true

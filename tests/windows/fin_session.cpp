@@ -10,7 +10,8 @@
 //                        ends the session
 //   fin_session          ends the session at once
 // Prints the window's answer ("oui" or "non"), then with DOSSIER the output
-// file's size when WM_ENDSESSION returned; status 1 when there is no window
+// file's size when WM_ENDSESSION returned; "question" on standard error once
+// WM_QUERYENDSESSION is in the window's queue; status 1 when there is no window
 // or the answer does not come, 2 when no output file grows.
 #include <windows.h>
 
@@ -39,6 +40,9 @@ int wmain(int argc, wchar_t** argv) {
   if (!fenetre || !SendMessageCallbackW(fenetre, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, NoteReponse,
                                        reinterpret_cast<ULONG_PTR>(&reponse)))
     return 1;
+  // Said at once, for a test that holds the window still until the question waits for it.
+  std::fputs("question\n", stderr);
+  std::fflush(stderr);
   // A program that has ended already, its window gone, has nothing more to hear.
   if (!SendMessageTimeoutW(fenetre, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, kAttenteMs, &ignore) &&
       IsWindow(fenetre))
