@@ -2,9 +2,10 @@
 # The Windows programs under Wine against the Linux build, on the same
 # generated year, side by side in one run: obitrans-cli.exe against the Linux
 # obitrans-cli in both forms of the deaths file (semicolons, fixed width),
-# with and without --mensuel; obitrans.exe from the click on Traite to its
-# outcome box against obitrans-cli.exe on the same file; and Wine's own
-# start-up (obitrans-cli.exe --version), which every run under Wine pays.
+# with and without --mensuel, and with the error list sent to NUL
+# (/dev/null); obitrans.exe from the click on Traite to its outcome box
+# against obitrans-cli.exe on the same file; and Wine's own start-up
+# (obitrans-cli.exe --version), which every run under Wine pays.
 # Each time is the median of interleaved rounds (TOURS, 5 by default),
 # outputs removed outside the timed region; every run must give the bytes
 # the Linux build gives.
@@ -59,13 +60,17 @@ rapport() { awk -v c="$1" -v p="$2" 'BEGIN { printf "%.2f", c / p }'; }
 sommes() { { cat "$1"/4-EXPORT_BASE1_PARTIE4_* 2>/dev/null || true; tr -d '\r' <"$1/erreurs.txt"; } | md5sum | cut -d' ' -f1; }
 
 # chrono DOSSIER PROGRAM...: one timed run started straight from the shell,
-# in DOSSIER, the deaths file's; sets temps (seconds) and somme.
+# in DOSSIER, the deaths file's; sets temps (seconds) and somme. The error
+# list goes to DOSSIER/erreurs.txt, or with vers_nul=1 to /dev/null (Windows'
+# NUL, a device, where a program that writes it unbuffered pays for each piece).
 chrono() {
-  local dossier=$1 t0 t1
+  local dossier=$1 erreurs t0 t1
   shift
+  erreurs="$dossier/erreurs.txt"
+  if [ "${vers_nul:-0}" = 1 ]; then : >"$erreurs" && erreurs=/dev/null; fi
   rm -f "$dossier"/4-EXPORT_BASE1_PARTIE4_*
   t0=$EPOCHREALTIME
-  "$@" >"$dossier/erreurs.txt" 2>"$dossier/journal.txt" || { echo "$* failed:" >&2; cat "$dossier/journal.txt" >&2; exit 1; }
+  "$@" >"$erreurs" 2>"$dossier/journal.txt" || { echo "$* failed:" >&2; cat "$dossier/journal.txt" >&2; exit 1; }
   t1=$EPOCHREALTIME
   temps=$(ecart "$t0" "$t1")
   somme=$(sommes "$dossier")
@@ -122,15 +127,17 @@ fin() {
 trap fin EXIT
 
 declare -A t
-cas=("annee" "annee --mensuel" "fixe" "fixe --mensuel")
+cas=("annee" "annee --mensuel" "fixe" "fixe --mensuel" "annee >NUL")
 fichier() { [ "${1%% *}" = annee ] && echo "$annee" || echo "$fixe"; }
-options() { [ "$1" = "${1% *}" ] || echo "${1#* }"; }
+options() { [ "$1" = "${1% *}" ] || [ "${1#* }" = ">NUL" ] || echo "${1#* }"; }
 for ((tour = 1; tour <= tours; tour++)); do
   echo "Round $tour of $tours" >&2
   chrono "$travail/xvfb" "$wine" "$cli_exe" --version
   t[demarrage]+=" $temps"
   for c in "${cas[@]}"; do
     f=$(fichier "$c")
+    vers_nul=0
+    [ "${c#* }" = ">NUL" ] && vers_nul=1
     # shellcheck disable=SC2046
     chrono "$(dirname "$f")" "$linux" $(options "$c") "$f"
     t[$c,linux]+=" $temps"
@@ -140,6 +147,7 @@ for ((tour = 1; tour <= tours; tour++)); do
     t[$c,wine]+=" $temps"
     [ "$somme" = "$reference" ] || { echo "obitrans-cli.exe gives other bytes than Linux ($c)" >&2; exit 1; }
   done
+  vers_nul=0
 done
 # The window's rounds after the command line's, so that no round of one
 # waits on what the other leaves behind.

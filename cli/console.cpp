@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -49,12 +50,19 @@ bool EstConsole(HANDLE h) {
   return GetConsoleMode(h, &mode) != 0;
 }
 
-// Gathers UTF-8 and writes it to a console as UTF-16. A character cut by the
-// end of the buffer waits there for its last bytes.
-class TamponConsole : public std::streambuf {
+// Gathers the program's UTF-8 and hands it to a standard handle in large
+// pieces, past the C runtime: a console gets UTF-16 text (a character cut by
+// the end of the buffer waits there for its last bytes); a file, a pipe or a
+// device gets the bytes, its line ends CR LF as the runtime's text mode
+// wrote them. The runtime writes to a device such as NUL unbuffered and asks
+// the console's mode for every piece, which under Wine is a round trip to
+// another process for each character of the error list.
+class TamponSortie : public std::streambuf {
  public:
-  explicit TamponConsole(HANDLE console) : console_(console) { setp(octets_, octets_ + sizeof octets_); }
-  ~TamponConsole() override { Vide(); }
+  TamponSortie(HANDLE poignee, bool console) : poignee_(poignee), console_(console) {
+    setp(octets_, octets_ + sizeof octets_);
+  }
+  ~TamponSortie() override { Vide(); }
 
  protected:
   int_type overflow(int_type c) override {
@@ -66,7 +74,7 @@ class TamponConsole : public std::streambuf {
 
  private:
   // Bytes at the end that begin a character without ending it.
-  std::size_t Entame(const char* debut, std::size_t taille) const {
+  static std::size_t Entame(const char* debut, std::size_t taille) {
     for (std::size_t retour = 1; retour <= 3 && retour <= taille; ++retour) {
       const auto octet = static_cast<unsigned char>(debut[taille - retour]);
       if ((octet & 0xC0) == 0x80) continue;  // a continuation byte
@@ -76,44 +84,66 @@ class TamponConsole : public std::streambuf {
     return 0;
   }
 
+  bool EcritConsole(const char* debut, int taille) {
+    std::wstring texte(static_cast<std::size_t>(taille), L'\0');
+    texte.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, debut, taille, texte.data(), taille)));
+    for (std::size_t ecrit = 0; ecrit < texte.size();) {
+      DWORD fait = 0;
+      if (!WriteConsoleW(poignee_, texte.data() + ecrit, static_cast<DWORD>(texte.size() - ecrit), &fait, nullptr) ||
+          fait == 0)
+        return false;
+      ecrit += fait;
+    }
+    return true;
+  }
+
+  bool EcritOctets(const char* debut, std::size_t taille) {
+    std::string texte;
+    texte.reserve(taille + taille / 16);
+    for (const char* fin = debut + taille; debut < fin;) {
+      const char* saut = std::find(debut, fin, '\n');
+      texte.append(debut, saut);
+      if (saut == fin) break;
+      texte.append("\r\n");
+      debut = saut + 1;
+    }
+    for (std::size_t ecrit = 0; ecrit < texte.size();) {
+      DWORD fait = 0;
+      if (!WriteFile(poignee_, texte.data() + ecrit, static_cast<DWORD>(texte.size() - ecrit), &fait, nullptr) ||
+          fait == 0)
+        return false;
+      ecrit += fait;
+    }
+    return true;
+  }
+
   int Vide() {
     const auto taille = static_cast<std::size_t>(pptr() - pbase());
-    const std::size_t reste = Entame(pbase(), taille);
-    const auto complets = static_cast<int>(taille - reste);
-    int statut = 0;
-    if (complets > 0) {
-      std::wstring texte(static_cast<std::size_t>(complets), L'\0');
-      texte.resize(static_cast<std::size_t>(
-          MultiByteToWideChar(CP_UTF8, 0, pbase(), complets, texte.data(), complets)));
-      for (std::size_t ecrit = 0; ecrit < texte.size();) {
-        DWORD fait = 0;
-        if (!WriteConsoleW(console_, texte.data() + ecrit, static_cast<DWORD>(texte.size() - ecrit), &fait,
-                           nullptr) || fait == 0) {
-          statut = -1;
-          break;
-        }
-        ecrit += fait;
-      }
-    }
+    const std::size_t reste = console_ ? Entame(pbase(), taille) : 0;
+    const std::size_t complets = taille - reste;
+    const bool ecrit = complets == 0 || (console_ ? EcritConsole(pbase(), static_cast<int>(complets))
+                                                  : EcritOctets(pbase(), complets));
     std::char_traits<char>::move(octets_, pbase() + complets, reste);
     setp(octets_, octets_ + sizeof octets_);
     pbump(static_cast<int>(reste));
-    return statut;
+    return ecrit ? 0 : -1;
   }
 
-  HANDLE console_;
-  char octets_[4096];
+  HANDLE poignee_;
+  bool console_;
+  char octets_[1 << 16];
 };
 
 }  // namespace
 
 struct ConsoleUtf8::Etat {
-  // The console's buffer in place of a stream's own, which comes back at the end.
+  // Our buffer in place of a stream's own, which comes back at the end.
   struct Remplacement {
     std::ostream& flux;
-    TamponConsole tampon;
+    TamponSortie tampon;
     std::streambuf* origine;
-    Remplacement(std::ostream& f, HANDLE console) : flux(f), tampon(console), origine(f.rdbuf(&tampon)) {}
+    Remplacement(std::ostream& f, HANDLE poignee)
+        : flux(f), tampon(poignee, EstConsole(poignee)), origine(f.rdbuf(&tampon)) {}
     ~Remplacement() {
       flux.flush();
       flux.rdbuf(origine);
@@ -141,10 +171,11 @@ int LargeurConsole() {
   return kLargeurParDefaut;
 }
 
+// A process started without standard handles keeps the runtime's streams.
 ConsoleUtf8::ConsoleUtf8() : etat_(std::make_unique<Etat>()) {
-  if (const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE); EstConsole(h))
+  if (const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE); h != nullptr && h != INVALID_HANDLE_VALUE)
     etat_->sortie = std::make_unique<Etat::Remplacement>(std::cout, h);
-  if (const HANDLE h = GetStdHandle(STD_ERROR_HANDLE); EstConsole(h))
+  if (const HANDLE h = GetStdHandle(STD_ERROR_HANDLE); h != nullptr && h != INVALID_HANDLE_VALUE)
     etat_->erreur = std::make_unique<Etat::Remplacement>(std::cerr, h);
 }
 

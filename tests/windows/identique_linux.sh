@@ -56,6 +56,9 @@ compare() {
   [ "$statut_linux" = "$statut_wine" ] || echoue "$nom: status $statut_linux on Linux, $statut_wine under Wine"
   diff -r "$ici/linux" "$ici/windows" >"$ici/ecarts" || echoue "$nom: output files differ: $(head -c 600 "$ici/ecarts")"
   tr -d '\r' <"$ici/windows.sortie" | cmp -s - "$ici/linux.sortie" || echoue "$nom: error lists differ"
+  # A Windows user's error list ends its lines with CR LF, as Notepad wants.
+  [ "$(grep -c $'\r$' "$ici/windows.sortie")" = "$(wc -l <"$ici/windows.sortie")" ] ||
+    echoue "$nom: error list lines not all ended with CR LF"
   cmp -s <(resume "$ici/windows.journal") <(resume "$ici/linux.journal") ||
     echoue "$nom: summaries differ: $(diff <(resume "$ici/linux.journal") <(resume "$ici/windows.journal") | head -c 600)"
   echo "$nom: $(find "$ici/windows" -name '4-EXPORT*' | wc -l) output file(s), status $statut_wine," \
