@@ -190,21 +190,21 @@ fin_programme 143 "end of session while waiting"
 # end the process at any moment: the program handles no message once it
 # ends, so the end, though it waits behind the question, is handled once
 # the run has stopped. The program is held still (SIGSTOP) from its first
-# written bytes until the question waits in its queue: a run of 600,000
-# records takes a fraction of a second, and on a busy machine it could end
-# before fin_session.exe, itself a Wine program, has started.
+# written bytes until the question waits in its queue: the run of 600,000
+# records takes about a tenth of a second, less than fin_session.exe, itself
+# a Wine program, takes to start.
 mkdir -p "$travail/session"
 cp "$sources"/exemples/dico_*.csv "$travail/session/"
 awk 'NR == 1 { print } NR == 2 { for (n = 0; n < 600000; n++) print; exit }' "$sources/exemples/deces-demo.csv" \
   >"$travail/session/deces-session.csv"
 lance "$exe"
 ouvre "$(chemin_windows "$travail/session/deces-session.csv")" "" non
+python3 "$(dirname "$0")/arrete_au_premier_ecrit.py" "$travail/session/4-EXPORT_*" "$programme" \
+  >"$travail/gardien" &
+gardien=$!
+for _ in $(seq 100); do grep -q prêt "$travail/gardien" 2>/dev/null && break; sleep 0.05; done
 clic 241 149
-for _ in $(seq 6000); do
-  [ -s "$(ls "$travail/session/"4-EXPORT_* 2>/dev/null | head -1)" ] && break
-  sleep 0.01
-done
-kill -STOP "$programme"
+wait "$gardien" || echoue "end of session during a run: the run wrote nothing within a minute"
 "$wine" "$fin_session" "$(chemin_windows "$travail/session")" >"$travail/reponse-session" \
   2>"$travail/question-session" &
 session=$!
