@@ -84,17 +84,23 @@ class TamponSortie : public std::streambuf {
     return 0;
   }
 
-  bool EcritConsole(const char* debut, int taille) {
-    std::wstring texte(static_cast<std::size_t>(taille), L'\0');
-    texte.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, debut, taille, texte.data(), taille)));
+  // Hands the whole of `texte` to `ecriture`, which may take it in pieces.
+  template <typename Texte, typename Ecriture>
+  static bool EcritTout(const Texte& texte, Ecriture ecriture) {
     for (std::size_t ecrit = 0; ecrit < texte.size();) {
       DWORD fait = 0;
-      if (!WriteConsoleW(poignee_, texte.data() + ecrit, static_cast<DWORD>(texte.size() - ecrit), &fait, nullptr) ||
-          fait == 0)
-        return false;
+      if (!ecriture(texte.data() + ecrit, static_cast<DWORD>(texte.size() - ecrit), &fait) || fait == 0) return false;
       ecrit += fait;
     }
     return true;
+  }
+
+  bool EcritConsole(const char* debut, int taille) {
+    std::wstring texte(static_cast<std::size_t>(taille), L'\0');
+    texte.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, debut, taille, texte.data(), taille)));
+    return EcritTout(texte, [this](const wchar_t* debut, DWORD taille, DWORD* fait) {
+      return WriteConsoleW(poignee_, debut, taille, fait, nullptr);
+    });
   }
 
   bool EcritOctets(const char* debut, std::size_t taille) {
@@ -107,14 +113,9 @@ class TamponSortie : public std::streambuf {
       texte.append("\r\n");
       debut = saut + 1;
     }
-    for (std::size_t ecrit = 0; ecrit < texte.size();) {
-      DWORD fait = 0;
-      if (!WriteFile(poignee_, texte.data() + ecrit, static_cast<DWORD>(texte.size() - ecrit), &fait, nullptr) ||
-          fait == 0)
-        return false;
-      ecrit += fait;
-    }
-    return true;
+    return EcritTout(texte, [this](const char* debut, DWORD taille, DWORD* fait) {
+      return WriteFile(poignee_, debut, taille, fait, nullptr);
+    });
   }
 
   int Vide() {
