@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -107,21 +108,33 @@ TEST(FenetreSousSignaux, AtAnyMomentOfARunTheProgramEndsWithItsStatusAndWholeLin
   const fs::path journal = dossier.Chemin() / "journal.txt";
   const std::string incomplet = "Conversion interrompue : le fichier « " + kSortie + " » est incomplet.";
 
-  // Untouched, to time the run from its first lines to the program's end.
-  Horloge::duration duree;
-  {
+  // Untouched, to time the run from its first lines to its last: the
+  // shortest of three, since a run may go faster than the first one, which
+  // also warms the cache, and the program's end after its run is no moment
+  // of the run.
+  Horloge::duration duree = Horloge::duration::max();
+  for (int essai = 0; essai < 3; ++essai) {
+    fs::remove(sortie);
     FenetreEnCours fenetre(deces, journal, true);
     AttendsLePremierEcrit(fenetre, sortie);
     const auto debut = Horloge::now();
+    auto dernierEcrit = debut;
+    for (std::uintmax_t taille = Taille(sortie); !fenetre.Finie();) {
+      if (const std::uintmax_t maintenant = Taille(sortie); maintenant != taille) {
+        taille = maintenant;
+        dernierEcrit = Horloge::now();
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     ASSERT_EQ(fenetre.Attends(), 0) << LitTout(journal);
-    duree = Horloge::now() - debut;
+    duree = std::min(duree, dernierEcrit - debut);
     std::int64_t lignes = 0;
     ASSERT_TRUE(LignesEntieres(LitTout(sortie), lignes));
     ASSERT_EQ(lignes, kActes);
   }
 
   std::mt19937 alea(std::random_device{}());
-  // Mostly within the run: the time measured goes on to the program's end.
+  // Mostly within the run.
   std::uniform_int_distribution<Horloge::rep> attente(0, duree.count() * 3 / 4);
   const int signaux[] = {SIGINT, SIGTERM, SIGHUP};
   int interrompus = 0;
@@ -146,7 +159,7 @@ TEST(FenetreSousSignaux, AtAnyMomentOfARunTheProgramEndsWithItsStatusAndWholeLin
     if (lignes < kActes) ++interrompus;
   }
   std::cout << interrompus << " of " << kTours << " rounds stopped within the run (" << Millisecondes(duree).count()
-            << " ms from its first lines to the end)\n";
+            << " ms from its first lines to its last)\n";
   EXPECT_GE(interrompus, kTours / 5) << "too few signals fell within the run";
 }
 
